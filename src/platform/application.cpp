@@ -1,0 +1,118 @@
+#include "platform/application.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace mj {
+namespace {
+
+struct AppState {
+    std::mutex mutex;
+    std::string dataPath = "data";
+    std::string streamingPath = "assets";
+    std::string productName = "mahjong-client";
+    std::atomic<RuntimePlatform> platform{RuntimePlatform::LinuxPlayer};
+    std::function<void(const std::string&)> openUrl;
+    std::atomic<int> width{1280};
+    std::atomic<int> height{720};
+};
+
+AppState& S() {
+    static AppState* s = new AppState();
+    return *s;
+}
+
+}  // namespace
+
+const char* RuntimePlatformName(RuntimePlatform p) {
+    switch (p) {
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+        case RuntimePlatform::OSXEditor: return "OSXEditor";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    }
+    return "LinuxPlayer";
+}
+
+RuntimePlatform ParseRuntimePlatform(const std::string& name, RuntimePlatform fallback) {
+    for (auto p : {RuntimePlatform::LinuxPlayer, RuntimePlatform::WindowsPlayer, RuntimePlatform::OSXPlayer,
+                   RuntimePlatform::OSXEditor, RuntimePlatform::Android, RuntimePlatform::IPhonePlayer}) {
+        if (name == RuntimePlatformName(p)) return p;
+    }
+    return fallback;
+}
+
+std::string Application::persistentDataPath() {
+    std::lock_guard lock(S().mutex);
+    return S().dataPath;
+}
+
+void Application::SetPersistentDataPath(std::string path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Log::Error("cannot create the data folder " + path + ": " + ec.message());
+    std::lock_guard lock(S().mutex);
+    S().dataPath = std::move(path);
+}
+
+std::string Application::streamingAssetsPath() {
+    std::lock_guard lock(S().mutex);
+    return S().streamingPath;
+}
+
+void Application::SetStreamingAssetsPath(std::string path) {
+    std::lock_guard lock(S().mutex);
+    S().streamingPath = std::move(path);
+}
+
+RuntimePlatform Application::platform() { return S().platform; }
+void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+
+std::string Application::productName() {
+    std::lock_guard lock(S().mutex);
+    return S().productName;
+}
+
+void Application::SetProductName(std::string name) {
+    std::lock_guard lock(S().mutex);
+    S().productName = std::move(name);
+}
+
+void Application::Quit() {
+    if (Engine* e = Engine::Current()) e->RequestQuit();
+}
+
+bool Application::isFocused() {
+    Engine* e = Engine::Current();
+    return !e || e->focused();
+}
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("OpenURL " + url);
+    std::function<void(const std::string&)> open;
+    {
+        std::lock_guard lock(S().mutex);
+        open = S().openUrl;
+    }
+    if (open) open(url);
+}
+
+void Application::SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
+    std::lock_guard lock(S().mutex);
+    S().openUrl = std::move(handler);
+}
+
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+void Screen::SetSize(int width, int height) {
+    S().width = width;
+    S().height = height;
+}
+
+}  // namespace mj
