@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace mj {
 namespace {
@@ -38,6 +40,48 @@ SDL_RWops* OpenSink(VectorSink* sink) {
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = sink;
     return rw;
+}
+
+constexpr long long kMaxPixels = 8192LL * 8192;
+
+// Width and height from a PNG or JPG header; false for any other format or a
+// header that is cut short. Checked before decoding, so a picture from the
+// network cannot claim a size that exhausts memory, nor reach other decoders.
+bool PeekSize(const Bytes& b, long long& w, long long& h) {
+    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(&b[12], "IHDR", 4) == 0) {
+        w = (static_cast<long long>(b[16]) << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+        h = (static_cast<long long>(b[20]) << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+        return true;
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        std::size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (b[i] != 0xFF) return false;
+            std::uint8_t marker = b[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            std::size_t len = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
+            bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (sof) {
+                if (i + 9 > b.size()) return false;
+                h = (b[i + 5] << 8) | b[i + 6];
+                w = (b[i + 7] << 8) | b[i + 8];
+                return true;
+            }
+            if (len < 2) return false;
+            i += 2 + len;
+        }
+    }
+    return false;
+}
+
+// The codecs start once, from whichever thread gets here first.
+void StartCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
 // A surface that borrows the texture's pixels (RGBA bytes in memory order).
@@ -101,6 +145,13 @@ void Texture::Fill(std::uint32_t rgba) {
 
 Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes) {
     if (bytes.empty()) return Error{"no picture data"};
+    long long w = 0, h = 0;
+    if (!PeekSize(bytes, w, h)) return Error{"not a PNG or JPG picture"};
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels) {
+        return Error{"picture too large: " + std::to_string(w) + "x" + std::to_string(h)};
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Error{"picture data too large"};
+    StartCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Error{std::string("cannot read the picture: ") + SDL_GetError()};
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
@@ -125,6 +176,7 @@ Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes) {
 
 Result<Bytes> Texture::EncodeToPNG() const {
     if (width_ <= 0 || height_ <= 0) return Error{"cannot encode an empty texture"};
+    StartCodecs();
     SDL_Surface* s = BorrowSurface(*this);
     if (!s) return Error{std::string("cannot wrap the pixels: ") + SDL_GetError()};
     Bytes out;
@@ -138,6 +190,7 @@ Result<Bytes> Texture::EncodeToPNG() const {
 
 Result<Bytes> Texture::EncodeToJPG(int quality) const {
     if (width_ <= 0 || height_ <= 0) return Error{"cannot encode an empty texture"};
+    StartCodecs();
     if (quality < 1) quality = 1;
     if (quality > 100) quality = 100;
     // JPG has no alpha: the channel is dropped.

@@ -1,0 +1,1 @@
+#include "connection/heart_beat.h"

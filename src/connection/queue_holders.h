@@ -1,0 +1,70 @@
+// Queue holders of the network root: the table, voice, chat and room-list queues, each drained on the main thread.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "connection/message_queue.h"
+#include "platform/component.h"
+
+namespace mj {
+
+// A component that owns one message queue. The first holder of a class that
+// wakes claims `_instance` (main thread); the receive thread reaches the live
+// holder's queue through LiveQueue(), which stays valid after the holder is gone.
+template <class Self>
+class QueueHolder : public Component {
+public:
+    inline static Self* _instance = nullptr;
+
+    QueueHolder() = default;
+    // A copy gets a queue of its own.
+    QueueHolder(const QueueHolder& other) : Component(other) {}
+
+    std::shared_ptr<MessageQueue> messageQueue = std::make_shared<MessageQueue>();
+
+    // The queue of the holder that owns `_instance`; null when none is awake. Any thread.
+    static std::shared_ptr<MessageQueue> LiveQueue() {
+        std::lock_guard lock(slotMutex_);
+        return slot_;
+    }
+
+    void Awake() override {
+        if (_instance) return;
+        _instance = static_cast<Self*>(this);
+        std::lock_guard lock(slotMutex_);
+        slot_ = messageQueue;
+    }
+
+    void OnDestroy() override {
+        if (_instance != this) return;
+        _instance = nullptr;
+        std::lock_guard lock(slotMutex_);
+        slot_.reset();
+    }
+
+private:
+    inline static std::mutex slotMutex_;
+    inline static std::shared_ptr<MessageQueue> slot_;
+};
+
+// The table queue: table messages, drained one per frame by the table controller.
+class SocketMessageUI : public QueueHolder<SocketMessageUI> {};
+
+// Lines of the older room-list lobby ("onRoomAdd", "onRoomDelete"); nothing fills it.
+class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> {};
+
+// The chat queue: "onShowWords" lines, drained one per frame by the table chat.
+class SocketMessageChat : public QueueHolder<SocketMessageChat> {};
+
+// The voice queue: "PlayerTalk" lines, handed one per frame to the speaker's seat.
+class SocketAudioChatQueue : public QueueHolder<SocketAudioChatQueue> {
+public:
+    // True while a voice message plays; set and cleared by the seat's playback. Main thread.
+    inline static bool locked = false;
+
+    // Takes one line unless `locked`, and hands it to the seats of its speaker.
+    void Update() override;
+};
+
+}  // namespace mj

@@ -1,0 +1,809 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/render/resample.h"
+#include "platform/render/text_layout.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace mj {
+namespace {
+
+constexpr long kEvictAfterFrames = 180;
+constexpr long kBakePixelsPerFrame = 1'500'000;
+constexpr std::size_t kMaxEntries = 3000;
+
+Renderer* g_current = nullptr;
+
+struct PendingShots {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+};
+
+PendingShots& Shots() {
+    static PendingShots* s = new PendingShots();
+    return *s;
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct Cached {
+    SDL_Texture* texture = nullptr;  // null: nothing to draw (an empty text)
+    int w = 0, h = 0;
+    long lastUsed = 0;
+};
+
+// Where and how big a graphic is, in target pixels (y down).
+struct Placement {
+    float cx = 0, cy = 0;  // centre
+    float w = 0, h = 0;
+    float angle = 0;  // degrees, clockwise on screen
+    bool flipX = false, flipY = false;
+    bool rotated() const { return std::abs(angle) > 0.01f; }
+};
+
+// Pixels of an ARGB8888 surface as RGBA rows.
+std::shared_ptr<Texture> SurfaceToTexture(SDL_Surface* s) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s->w) * s->h * 4);
+    SDL_LockSurface(s);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), s->w * 4);
+    SDL_UnlockSurface(s);
+    auto t = std::make_shared<Texture>();
+    t->SetPixels(s->w, s->h, std::move(rgba));
+    return t;
+}
+
+void FitCanvases() {
+    Engine* e = Engine::Current();
+    if (!e) return;
+    for (GameObject* root : e->Roots()) {
+        for (Canvas* c : root->GetComponentsInChildren<Canvas>(true)) {
+            if (c->enabled() && c->fitToScreen && c->isRootCanvas()) c->ApplyScaler();
+        }
+    }
+}
+
+bool InSubtree(const GameObject* o, const GameObject* root) { return !root || o == root || o->IsChildOf(root); }
+
+}  // namespace
+
+// One SDL renderer with its own caches (textures belong to their renderer).
+struct DrawContext {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // the target of a software context
+    int width = 0, height = 0;
+    long frame = 0;
+    long bakeBudget = 0;
+    RenderStats stats;
+    struct RawEntry {
+        Cached cached;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<const Texture*, RawEntry> raw;  // by texture; replaced when its version changes
+    std::unordered_map<std::string, Cached> baked;
+    std::unordered_map<std::string, Cached> texts;
+    bool clipping = false;
+    SDL_Rect clip{};
+
+    DrawContext() = default;
+    DrawContext(const DrawContext&) = delete;
+    ~DrawContext() {
+        Clear();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    void Clear() {
+        for (auto* m : {&baked, &texts}) {
+            for (auto& [k, c] : *m) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+            }
+            m->clear();
+        }
+        for (auto& [k, e] : raw) {
+            if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
+        }
+        raw.clear();
+    }
+
+    static Cached& Entry(Cached& c) { return c; }
+    static Cached& Entry(RawEntry& e) { return e.cached; }
+
+    template <class Map>
+    void Evict(Map& m, long maxAge) {
+        for (auto it = m.begin(); it != m.end();) {
+            Cached& c = Entry(it->second);
+            if (frame - c.lastUsed > maxAge) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+                it = m.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void EndFrame() {
+        if (frame % 60 == 0) {
+            Evict(raw, kEvictAfterFrames);
+            Evict(baked, kEvictAfterFrames);
+            Evict(texts, kEvictAfterFrames);
+        }
+        // pictures that change every frame would pile up: keep only what is in use
+        if (baked.size() > kMaxEntries) Evict(baked, 1);
+        if (texts.size() > kMaxEntries) Evict(texts, 1);
+    }
+
+    SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        std::vector<std::uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        ++stats.uploads;
+        return t;
+    }
+
+    // The whole texture as it is now.
+    Cached* Raw(const Texture& tex) {
+        if (tex.width() <= 0 || tex.height() <= 0) return nullptr;
+        RawEntry& e = raw[&tex];
+        if (!e.cached.texture || e.version != tex.version()) {
+            // versions are unique across textures, so a new texture at a reused address is caught too
+            if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
+            e.cached = {Upload(tex.pixels().data(), tex.width(), tex.height()), tex.width(), tex.height(), frame};
+            e.version = tex.version();
+            if (!e.cached.texture) {
+                raw.erase(&tex);
+                return nullptr;
+            }
+        }
+        e.cached.lastUsed = frame;
+        return &e.cached;
+    }
+
+    // The part `from` of the texture resized to dw x dh (nine-sliced with
+    // borders), or null when this frame's resizing budget is spent.
+    Cached* Baked(const Texture& tex, PixelRect from, const int* borders, int dw, int dh, int quarters = 0,
+                  bool flipX = false, bool flipY = false) {
+        std::string key = std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' + std::to_string(from.y) +
+                          ',' + std::to_string(from.w) + ',' + std::to_string(from.h) + ':' + std::to_string(dw) + 'x' +
+                          std::to_string(dh) + ':' + std::to_string(quarters) + (flipX ? 'h' : '-') + (flipY ? 'v' : '-');
+        if (borders) {
+            for (int i = 0; i < 4; ++i) key += ',' + std::to_string(borders[i]);
+        }
+        auto it = baked.find(key);
+        if (it == baked.end()) {
+            long cost = static_cast<long>(dw) * dh + static_cast<long>(from.w) * from.h;
+            if (cost > bakeBudget) return nullptr;
+            bakeBudget -= cost;
+            auto pixels = borders ? ResampleSliced(tex, from, borders[0], borders[1], borders[2], borders[3], dw, dh)
+                                  : Resample(tex, from, dw, dh);
+            int w = dw, h = dh;
+            if (quarters || flipX || flipY) pixels = Orient(pixels, w, h, quarters, flipX, flipY);
+            Cached c{Upload(pixels.data(), w, h), w, h, frame};
+            if (!c.texture) return nullptr;
+            ++stats.bakes;
+            it = baked.emplace(std::move(key), c).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void SetClip(bool on, const Rect& world) {
+        if (!on) {
+            if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+            clipping = false;
+            return;
+        }
+        int x0 = static_cast<int>(std::floor(world.x)), x1 = static_cast<int>(std::ceil(world.xMax()));
+        int y0 = static_cast<int>(std::floor(height - world.yMax())), y1 = static_cast<int>(std::ceil(height - world.y));
+        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (clipping && r.x == clip.x && r.y == clip.y && r.w == clip.w && r.h == clip.h) return;
+        clip = r;
+        clipping = true;
+        if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // nothing visible
+        SDL_RenderSetClipRect(renderer, &r);
+    }
+};
+
+namespace {
+
+Placement Place(const DrawContext& ctx, const Graphic* g) {
+    Placement p;
+    auto corners = g->worldCorners();  // bottom left, top left, top right, bottom right
+    float cx = (corners[0].x + corners[1].x + corners[2].x + corners[3].x) / 4;
+    float cy = (corners[0].y + corners[1].y + corners[2].y + corners[3].y) / 4;
+    p.cx = cx;
+    p.cy = ctx.height - cy;
+    GameObject* o = g->gameObject();
+    Vec3 s = o->lossyScale();
+    Vec2 size = o->size();
+    p.w = std::abs(size.x * s.x);
+    p.h = std::abs(size.y * s.y);
+    p.flipX = s.x < 0;
+    p.flipY = s.y < 0;
+    float a = std::fmod(o->worldRotationZ(), 360.0f);
+    if (std::abs(a) < 0.01f || std::abs(std::abs(a) - 360.0f) < 0.01f) a = 0;
+    p.angle = -a;
+    return p;
+}
+
+// The integer destination of an axis-aligned placement.
+SDL_Rect Snap(const Placement& p) {
+    int x0 = static_cast<int>(std::lround(p.cx - p.w / 2)), x1 = static_cast<int>(std::lround(p.cx + p.w / 2));
+    int y0 = static_cast<int>(std::lround(p.cy - p.h / 2)), y1 = static_cast<int>(std::lround(p.cy + p.h / 2));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Modulate(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+void Copy(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const Placement& p, const SDL_Rect& dst) {
+    if (!p.rotated() && !p.flipX && !p.flipY) {
+        SDL_RenderCopy(ctx.renderer, t, src, &dst);
+        return;
+    }
+    int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect f{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                static_cast<float>(dst.h)};
+    if (p.rotated()) f = {p.cx - p.w / 2, p.cy - p.h / 2, p.w, p.h};
+    SDL_RenderCopyExF(ctx.renderer, t, src, &f, p.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// A point of the placement's rectangle, (u, v) in 0..1 from its top-left, turned with it.
+SDL_FPoint Corner(const Placement& p, float u, float v) {
+    float x = (u - 0.5f) * p.w, y = (v - 0.5f) * p.h;
+    if (p.flipX) x = -x;
+    if (p.flipY) y = -y;
+    float r = p.angle * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {p.cx + x * c - y * s, p.cy + x * s + y * c};
+}
+
+void FillPlain(DrawContext& ctx, const Placement& p, Color c) {
+    if (c.a <= 0) return;
+    if (!p.rotated()) {
+        SDL_Rect r = Snap(p);
+        SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRect(ctx.renderer, &r);
+        return;
+    }
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    SDL_Vertex v[4] = {{Corner(p, 0, 0), col, {0, 0}},
+                       {Corner(p, 1, 0), col, {0, 0}},
+                       {Corner(p, 1, 1), col, {0, 0}},
+                       {Corner(p, 0, 1), col, {0, 0}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, idx, 6);
+}
+
+// A pie of the rectangle, for radial fills: from the top, `amount` of a turn.
+void DrawRadial(DrawContext& ctx, SDL_Texture* t, const Placement& p, float amount, bool clockwise, Color c) {
+    if (amount <= 0) return;
+    std::vector<float> angles;  // fractions of a turn, clockwise from the top
+    float end = std::min(amount, 1.0f);
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        float a = end * i / steps;
+        angles.push_back(a);
+    }
+    // the corners, so edges stay straight
+    float hw = p.w / 2, hh = p.h / 2;
+    float cornerA = std::atan2(hw, hh) / (2 * std::numbers::pi_v<float>);
+    for (float a : {cornerA, 0.5f - cornerA, 0.5f + cornerA, 1.0f - cornerA}) {
+        if (a < end) angles.push_back(a);
+    }
+    std::sort(angles.begin(), angles.end());
+    auto boundary = [&](float turn) {
+        float th = turn * 2 * std::numbers::pi_v<float>;
+        float dx = std::sin(th), dy = -std::cos(th);
+        if (!clockwise) dx = -dx;
+        float k = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+        float u = 0.5f + dx * k / p.w, v = 0.5f + dy * k / p.h;
+        return std::pair<float, float>(u, v);
+    };
+    SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    std::vector<SDL_Vertex> verts;
+    verts.push_back({Corner(p, 0.5f, 0.5f), col, {0.5f, 0.5f}});
+    for (float a : angles) {
+        auto [u, v] = boundary(a);
+        verts.push_back({Corner(p, u, v), col, {u, v}});
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(ctx.renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+// Nine patches straight from the texture (when the frame's resize budget is spent).
+void DrawSlicedDirect(DrawContext& ctx, Cached* raw, PixelRect from, const int* b, const SDL_Rect& dst) {
+    int sx[4] = {from.x, from.x + b[0], from.x + from.w - b[1], from.x + from.w};
+    int sy[4] = {from.y, from.y + b[2], from.y + from.h - b[3], from.y + from.h};
+    int l = std::min(b[0], dst.w / 2), r = std::min(b[1], dst.w - l);
+    int t = std::min(b[2], dst.h / 2), bt = std::min(b[3], dst.h - t);
+    int dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+    int dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            SDL_Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopy(ctx.renderer, raw->texture, &s, &d);
+        }
+    }
+}
+
+// Quarter turns (clockwise) of a placement turned by a multiple of 90 degrees, else -1.
+int QuarterTurns(const Placement& p) {
+    float q = p.angle / 90.0f;
+    float r = std::round(q);
+    if (std::abs(q - r) > 1e-3f) return -1;
+    return ((static_cast<int>(r) % 4) + 4) % 4;
+}
+
+void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const int* borders, Placement p, Color c,
+                     const Image* filled) {
+    int quarters = QuarterTurns(p);
+    if (!filled && quarters >= 0 && (quarters || p.flipX || p.flipY)) {
+        // turned by right angles or mirrored: resize, turn and mirror once, then blit
+        Placement screen = p;
+        if (quarters % 2) std::swap(screen.w, screen.h);
+        screen.angle = 0;
+        SDL_Rect dst = Snap(screen);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        int bw = quarters % 2 ? dst.h : dst.w, bh = quarters % 2 ? dst.w : dst.h;
+        bool sliced = borders && (borders[0] || borders[1] || borders[2] || borders[3]);
+        if (Cached* b = ctx.Baked(tex, from, sliced ? borders : nullptr, bw, bh, quarters, p.flipX, p.flipY)) {
+            Modulate(b->texture, c);
+            SDL_RenderCopy(ctx.renderer, b->texture, nullptr, &dst);
+            return;
+        }
+    }
+    SDL_Rect dst = Snap(p);
+    if (p.rotated()) dst = {0, 0, std::max(1, static_cast<int>(std::lround(p.w))), std::max(1, static_cast<int>(std::lround(p.h)))};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    bool sliced = borders && (borders[0] || borders[1] || borders[2] || borders[3]);
+    Cached* src = nullptr;
+    SDL_Rect srcRect{0, 0, dst.w, dst.h};
+    if (!sliced && dst.w == from.w && dst.h == from.h) {
+        src = ctx.Raw(tex);
+        srcRect = {from.x, from.y, from.w, from.h};
+    } else {
+        src = ctx.Baked(tex, from, sliced ? borders : nullptr, dst.w, dst.h);
+    }
+    if (!src) {
+        // budget spent: let SDL stretch the original this frame
+        Cached* r = ctx.Raw(tex);
+        if (!r) return;
+        Modulate(r->texture, c);
+        if (sliced && !p.rotated() && !filled) {
+            DrawSlicedDirect(ctx, r, from, borders, dst);
+            return;
+        }
+        if (filled) return;  // drawn once it is resized
+        SDL_Rect s{from.x, from.y, from.w, from.h};
+        Copy(ctx, r->texture, &s, p, dst);
+        return;
+    }
+    Modulate(src->texture, c);
+    if (!filled) {
+        Copy(ctx, src->texture, &srcRect, p, dst);
+        return;
+    }
+    float amount = filled->fillAmount();
+    if (amount <= 0) return;
+    switch (filled->fillMethod()) {
+        case Image::FillMethod::Horizontal: {
+            int w = static_cast<int>(std::lround(dst.w * amount));
+            if (w <= 0) return;
+            SDL_Rect s = srcRect, d = dst;
+            s.w = d.w = w;
+            if (filled->fillOrigin() == 1) {
+                s.x += srcRect.w - w;
+                d.x += dst.w - w;
+            }
+            SDL_RenderCopy(ctx.renderer, src->texture, &s, &d);
+            break;
+        }
+        case Image::FillMethod::Vertical: {
+            int h = static_cast<int>(std::lround(dst.h * amount));
+            if (h <= 0) return;
+            SDL_Rect s = srcRect, d = dst;
+            s.h = d.h = h;
+            if (filled->fillOrigin() == 0) {  // from the bottom: rows at the bottom of the picture
+                s.y += srcRect.h - h;
+                d.y += dst.h - h;
+            }
+            SDL_RenderCopy(ctx.renderer, src->texture, &s, &d);
+            break;
+        }
+        case Image::FillMethod::Radial360:
+            if (amount >= 1) {
+                Copy(ctx, src->texture, &srcRect, p, dst);
+            } else {
+                SDL_SetTextureColorMod(src->texture, 255, 255, 255);
+                DrawRadial(ctx, src->texture, p, amount, filled->fillClockwise(), c);
+            }
+            break;
+    }
+}
+
+void DrawImage(DrawContext& ctx, const Image& img, Color c) {
+    Placement p = Place(ctx, &img);
+    const auto& sprite = img.sprite();
+    if (!sprite || !sprite->texture || sprite->texture->width() <= 0) {
+        FillPlain(ctx, p, c);
+        return;
+    }
+    PixelRect from{sprite->x, sprite->y, sprite->w(), sprite->h()};
+    if (from.w <= 0 || from.h <= 0) return;
+    if (img.type() == Image::Type::Simple && img.preserveAspect()) {
+        float aspect = static_cast<float>(from.w) / from.h;
+        if (p.w / std::max(p.h, 1e-3f) > aspect) {
+            p.w = p.h * aspect;
+        } else {
+            p.h = p.w / aspect;
+        }
+    }
+    int borders[4] = {sprite->borderLeft, sprite->borderRight, sprite->borderTop, sprite->borderBottom};
+    bool sliced = img.type() == Image::Type::Sliced;
+    bool filled = img.type() == Image::Type::Filled;
+    DrawTextureRect(ctx, *sprite->texture, from, sliced ? borders : nullptr, p, c, filled ? &img : nullptr);
+}
+
+void DrawRawImage(DrawContext& ctx, const RawImage& img, Color c) {
+    Placement p = Place(ctx, &img);
+    const auto& tex = img.texture();
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) {
+        FillPlain(ctx, p, c);
+        return;
+    }
+    Rect uv = img.uvRect();
+    PixelRect from{static_cast<int>(std::lround(uv.x * tex->width())),
+                   static_cast<int>(std::lround((1 - uv.y - uv.height) * tex->height())),
+                   static_cast<int>(std::lround(uv.width * tex->width())),
+                   static_cast<int>(std::lround(uv.height * tex->height()))};
+    if (from.w <= 0 || from.h <= 0) return;
+    DrawTextureRect(ctx, *tex, from, nullptr, p, c, nullptr);
+}
+
+void DrawText(DrawContext& ctx, const Text& text, Color c) {
+    if (c.a <= 0 || text.text().empty()) return;
+    Placement p = Place(ctx, &text);
+    Vec3 ls = text.gameObject()->lossyScale();
+    float scale = std::abs(ls.y) > 1e-4f ? std::abs(ls.y) : 1.0f;
+
+    TextBlock block;
+    block.runs = text.Runs();
+    for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
+    block.color = {c.r, c.g, c.b, 1};
+    TextAnchor a = text.alignment();
+    int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
+    block.align = col == 0 ? TextHAlign::Left : col == 1 ? TextHAlign::Center : TextHAlign::Right;
+    block.wrapWidth = text.horizontalOverflow() == HorizontalWrapMode::Wrap ? static_cast<int>(std::lround(p.w)) : 0;
+    block.maxHeight = text.verticalOverflow() == VerticalWrapMode::Truncate ? static_cast<int>(std::lround(p.h)) : 0;
+    block.lineSpacing = text.lineSpacing();
+
+    std::string key;
+    key.reserve(64);
+    for (const auto& run : block.runs) {
+        key += run.text;
+        key += '\x1f';
+        key += std::to_string(run.fontSize);
+        key += run.bold ? 'b' : '-';
+        key += run.italic ? 'i' : '-';
+        if (run.hasColor) {
+            key += std::to_string(Byte(run.color.r)) + ',' + std::to_string(Byte(run.color.g)) + ',' +
+                   std::to_string(Byte(run.color.b)) + ',' + std::to_string(Byte(run.color.a));
+        }
+        key += '\x1e';
+    }
+    key += std::to_string(Byte(c.r)) + ',' + std::to_string(Byte(c.g)) + ',' + std::to_string(Byte(c.b)) + '|' +
+           std::to_string(col) + '|' + std::to_string(block.wrapWidth) + '|' + std::to_string(block.maxHeight) + '|' +
+           std::to_string(block.lineSpacing);
+
+    auto it = ctx.texts.find(key);
+    if (it == ctx.texts.end()) {
+        Cached entry;
+        if (SDL_Surface* s = RenderTextSurface(block)) {
+            entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, s);
+            entry.w = s->w;
+            entry.h = s->h;
+            SDL_FreeSurface(s);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+        ++ctx.stats.textRenders;
+        it = ctx.texts.emplace(std::move(key), entry).first;
+    } else {
+        ++ctx.stats.textHits;
+    }
+    Cached& t = it->second;
+    t.lastUsed = ctx.frame;
+    if (!t.texture) return;
+
+    // the block inside the rectangle by the anchor
+    float left = p.cx - p.w / 2, top = p.cy - p.h / 2;
+    float x = col == 0 ? left : col == 1 ? left + (p.w - t.w) / 2 : left + p.w - t.w;
+    float y = row == 0 ? top : row == 1 ? top + (p.h - t.h) / 2 : top + p.h - t.h;
+    SDL_SetTextureAlphaMod(t.texture, Byte(c.a));
+    if (!p.rotated()) {
+        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
+        SDL_RenderCopy(ctx.renderer, t.texture, nullptr, &d);
+        return;
+    }
+    // turn the block about the rectangle's centre
+    SDL_FRect d{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
+    SDL_FPoint centre{p.cx - x, p.cy - y};
+    SDL_RenderCopyExF(ctx.renderer, t.texture, nullptr, &d, p.angle, &centre, SDL_FLIP_NONE);
+}
+
+void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
+    ++ctx.frame;
+    ctx.stats = {};
+    ctx.bakeBudget = kBakePixelsPerFrame;
+    ctx.clipping = true;
+    ctx.SetClip(false, {});
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.renderer, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
+    SDL_RenderClear(ctx.renderer);
+    FitCanvases();
+    for (const DrawItem& item : CollectDrawList()) {
+        if (!item.visible || !item.graphic) continue;
+        GameObject* o = item.graphic->gameObject();
+        if (!o || !InSubtree(o, subtree)) continue;
+        ctx.SetClip(item.clipped, item.clip);
+        if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            DrawText(ctx, *text, item.color);
+        } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            DrawImage(ctx, *image, item.color);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            DrawRawImage(ctx, *raw, item.color);
+        } else {
+            continue;
+        }
+        ++ctx.stats.graphics;
+    }
+    ctx.SetClip(false, {});
+    ctx.EndFrame();
+}
+
+Result<std::unique_ptr<DrawContext>> SoftwareContext(int w, int h) {
+    auto ctx = std::make_unique<DrawContext>();
+    ctx->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!ctx->surface) return Error{std::string("cannot create the frame surface: ") + SDL_GetError()};
+    ctx->renderer = SDL_CreateSoftwareRenderer(ctx->surface);
+    if (!ctx->renderer) return Error{std::string("cannot create the software renderer: ") + SDL_GetError()};
+    ctx->width = w;
+    ctx->height = h;
+    return ctx;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    SDL_Window* window = nullptr;
+    bool videoStarted = false;
+    std::unique_ptr<DrawContext> main;
+    std::unique_ptr<DrawContext> capture;  // for RenderToTexture in a window
+    Engine* attached = nullptr;
+
+    ~Impl() {
+        main.reset();
+        capture.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    int w = std::max(1, options.width), h = std::max(1, options.height);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (options.window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("cannot start the display: ") + SDL_GetError()};
+        impl->videoStarted = true;
+        Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!impl->window) return Error{std::string("cannot open the window: ") + SDL_GetError()};
+        auto ctx = std::make_unique<DrawContext>();
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        ctx->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+        if (!ctx->renderer) ctx->renderer = SDL_CreateRenderer(impl->window, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        if (!ctx->renderer) return Error{std::string("cannot create the window renderer: ") + SDL_GetError()};
+        SDL_GetRendererOutputSize(ctx->renderer, &ctx->width, &ctx->height);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(ctx->renderer, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
+        impl->main = std::move(ctx);
+    } else {
+        auto ctx = SoftwareContext(w, h);
+        if (!ctx) return Error{ctx.error()};
+        impl->main = std::move(ctx).value();
+    }
+    Screen::SetSize(impl->main->width, impl->main->height);
+    auto r = std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+    g_current = r.get();
+    return r;
+}
+
+Renderer::~Renderer() {
+    Detach();
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::Attach(Engine& engine) {
+    engine.SetRenderHook([this] { RenderFrame(); });
+    impl_->attached = &engine;
+}
+
+void Renderer::Detach() {
+    if (impl_->attached && Engine::Current() == impl_->attached) impl_->attached->SetRenderHook(nullptr);
+    impl_->attached = nullptr;
+}
+
+void Renderer::RenderFrame() {
+    DrawContext& ctx = *impl_->main;
+    if (Screen::width() != ctx.width || Screen::height() != ctx.height) Screen::SetSize(ctx.width, ctx.height);
+    DrawScene(ctx, impl_->options.clearColor, nullptr);
+
+    std::vector<std::string> shots;
+    {
+        auto& s = Shots();
+        std::lock_guard lock(s.mutex);
+        shots.swap(s.paths);
+    }
+    if (!shots.empty()) {
+        std::shared_ptr<Texture> frame;
+        if (ctx.surface) {
+            frame = SurfaceToTexture(ctx.surface);
+        } else {
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(ctx.width) * ctx.height * 4);
+            if (SDL_RenderReadPixels(ctx.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), ctx.width * 4) == 0) {
+                frame = std::make_shared<Texture>();
+                frame->SetPixels(ctx.width, ctx.height, std::move(rgba));
+            } else {
+                Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+            }
+        }
+        for (const auto& path : shots) {
+            if (!frame) break;
+            auto st = ScreenCapture::WriteImage(*frame, path);
+            if (st) {
+                Log::Info("screenshot written to " + path);
+            } else {
+                Log::Error("cannot write the screenshot " + path + ": " + st.error());
+            }
+        }
+    }
+    if (!ctx.surface) SDL_RenderPresent(ctx.renderer);
+}
+
+Result<std::shared_ptr<Texture>> Renderer::ReadPixels() {
+    DrawContext& ctx = *impl_->main;
+    if (ctx.surface) {
+        if (ctx.frame == 0) DrawScene(ctx, impl_->options.clearColor, nullptr);
+        return SurfaceToTexture(ctx.surface);
+    }
+    return RenderToTexture(ctx.width, ctx.height);
+}
+
+Result<std::shared_ptr<Texture>> Renderer::RenderToTexture(int width, int height, const GameObject* subtree) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        return Error{"bad capture size " + std::to_string(width) + "x" + std::to_string(height)};
+    }
+    auto& cap = impl_->capture;
+    if (!cap || cap->width != width || cap->height != height) {
+        cap.reset();
+        auto ctx = SoftwareContext(width, height);
+        if (!ctx) return Error{ctx.error()};
+        cap = std::move(ctx).value();
+    }
+    int oldW = Screen::width(), oldH = Screen::height();
+    Screen::SetSize(width, height);
+    DrawScene(*cap, impl_->options.clearColor, subtree);
+    Screen::SetSize(oldW, oldH);
+    FitCanvases();
+    return SurfaceToTexture(cap->surface);
+}
+
+int Renderer::width() const { return impl_->main->width; }
+int Renderer::height() const { return impl_->main->height; }
+bool Renderer::windowed() const { return impl_->window != nullptr; }
+SDL_Window* Renderer::window() const { return impl_->window; }
+const RenderStats& Renderer::stats() const { return impl_->main->stats; }
+
+void Renderer::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto& ctx = impl_->main;
+    if (ctx->surface) {
+        if (ctx->width != width || ctx->height != height) {
+            auto fresh = SoftwareContext(width, height);
+            if (!fresh) {
+                Log::Error(fresh.error());
+                return;
+            }
+            ctx = std::move(fresh).value();
+        }
+    } else {
+        SDL_GetRendererOutputSize(ctx->renderer, &ctx->width, &ctx->height);
+        width = ctx->width;
+        height = ctx->height;
+    }
+    Screen::SetSize(width, height);
+    FitCanvases();
+}
+
+void Renderer::ClearCaches() {
+    impl_->main->Clear();
+    if (impl_->capture) impl_->capture->Clear();
+}
+
+// ---- screen capture ----
+
+void ScreenCapture::CaptureScreenshot(const std::string& path) {
+    if (!Renderer::Current()) {
+        Log::Warning("no renderer: screenshot " + path + " not taken");
+        return;
+    }
+    auto& s = Shots();
+    std::lock_guard lock(s.mutex);
+    s.paths.push_back(path);
+}
+
+Result<std::shared_ptr<Texture>> ScreenCapture::CaptureScreenshotAsTexture() {
+    Renderer* r = Renderer::Current();
+    if (!r) return Error{"no renderer"};
+    return r->ReadPixels();
+}
+
+Status ScreenCapture::SaveScreenshot(const std::string& path) {
+    auto t = CaptureScreenshotAsTexture();
+    if (!t) return Error{t.error()};
+    return WriteImage(*t.value(), path);
+}
+
+Status ScreenCapture::WriteImage(const Texture& texture, const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool jpg = lower.size() >= 4 && (lower.ends_with(".jpg") || lower.ends_with(".jpeg"));
+    auto bytes = jpg ? texture.EncodeToJPG() : texture.EncodeToPNG();
+    if (!bytes) return Error{bytes.error()};
+    auto slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        auto st = Files::MakeDirectories(path.substr(0, slash));
+        if (!st) return st;
+    }
+    return Files::WriteBytes(path, bytes.value());
+}
+
+}  // namespace mj

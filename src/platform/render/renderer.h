@@ -1,0 +1,102 @@
+// Renderer: draws the active scene's widgets with SDL2, in a window or off screen, and captures frames.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/texture.h"
+#include "platform/vec.h"
+
+struct SDL_Window;
+
+namespace mj {
+
+class Engine;
+class GameObject;
+
+struct RendererOptions {
+    int width = 1280;
+    int height = 720;
+    // false: a software renderer drawing onto a surface in memory; needs no
+    // display, so it runs in CI.
+    bool window = false;
+    bool vsync = true;
+    bool resizable = true;
+    std::string title = "mahjong-client";
+    Color clearColor = Color::Rgb(0x123826);
+};
+
+// What the last frame cost; for the benchmark and the text cache test.
+struct RenderStats {
+    int graphics = 0;     // graphics drawn
+    int textRenders = 0;  // texts laid out and rendered anew
+    int textHits = 0;     // texts taken from the cache
+    int bakes = 0;        // sprites resampled to a new size
+    int uploads = 0;      // textures sent to the renderer
+};
+
+// Draws, back to front, every graphic of CollectDrawList() (ui/graphic.h):
+// images (simple, sliced, filled), raw images and texts, tinted, faded,
+// clipped by masks, in canvas order. Textures, resized sprites and rendered
+// texts are cached by content, so a frame of unchanged widgets only blits.
+// Main thread only; one renderer is current at a time.
+class Renderer {
+public:
+    static Result<std::unique_ptr<Renderer>> Create(const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The most recently created renderer that is still alive, or null.
+    static Renderer* Current();
+
+    // Makes the engine draw a frame after LateUpdate of every frame.
+    void Attach(Engine& engine);
+    void Detach();
+
+    // Draws the scene at the screen size and, in a window, shows it; then
+    // writes pending screenshots (ScreenCapture).
+    void RenderFrame();
+
+    // The pixels of the scene as the last frame drew it.
+    Result<std::shared_ptr<Texture>> ReadPixels();
+    // Draws the scene, or only `subtree` and what is below it, as a camera of
+    // width x height pixels would see it (canvases are fitted to that size
+    // for the capture), into a texture whose pixels can be read.
+    Result<std::shared_ptr<Texture>> RenderToTexture(int width, int height, const GameObject* subtree = nullptr);
+
+    int width() const;
+    int height() const;
+    // A new size for the window or the off-screen surface; Screen follows.
+    void Resize(int width, int height);
+    bool windowed() const;
+    SDL_Window* window() const;
+
+    const RenderStats& stats() const;
+    // Drops every cached texture (they are rebuilt as needed).
+    void ClearCaches();
+
+    struct Impl;
+
+private:
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Screenshots of the whole screen.
+class ScreenCapture {
+public:
+    // Writes the next frame drawn to `path` (".jpg" or ".jpeg": JPG, else
+    // PNG). Without a renderer the request is logged and dropped.
+    static void CaptureScreenshot(const std::string& path);
+    // The screen as it is now.
+    static Result<std::shared_ptr<Texture>> CaptureScreenshotAsTexture();
+    // Writes the screen to `path` at once.
+    static Status SaveScreenshot(const std::string& path);
+
+    // Encodes a texture by the path's extension and writes it.
+    static Status WriteImage(const Texture& texture, const std::string& path);
+};
+
+}  // namespace mj

@@ -1,0 +1,98 @@
+// Text: a label graphic with size, alignment, wrapping and rich-text colour, bold and size tags.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/graphic.h"
+
+namespace mj {
+
+// Where text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class HorizontalWrapMode {
+    Wrap,      // lines break at the rectangle's width
+    Overflow,  // lines run past the rectangle
+};
+
+enum class VerticalWrapMode {
+    Truncate,  // lines below the rectangle are not drawn
+    Overflow,  // lines run past the rectangle
+};
+
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+// A stretch of text with one style. Line breaks ("\n") stay inside runs.
+struct TextRun {
+    std::string text;
+    bool hasColor = false;  // a <color> tag set `color`; otherwise the Text's colour applies
+    Color color;
+    bool bold = false;
+    bool italic = false;
+    int fontSize = 14;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+// Splits rich text into runs. Tags: <b>..</b>, <i>..</i>, <size=N>..</size>,
+// <color=name>..</color> and <color=#RRGGBB> / <color=#RRGGBBAA> (names: red,
+// green, blue, yellow, white, black, grey, orange, purple, cyan, magenta, ...).
+// A tag that is malformed or never closed, and a closing tag without its
+// opening, are kept as literal text. Adjacent runs of one style are merged;
+// empty runs are dropped.
+std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize, bool baseBold = false, bool baseItalic = false);
+// The text with every recognised tag removed.
+std::string StripRichText(std::string_view text);
+
+class Text : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+
+    int fontSize() const { return fontSize_; }
+    void SetFontSize(int size);
+    // Name of the font family; empty: the renderer's default CJK font.
+    const std::string& font() const { return font_; }
+    void SetFont(std::string font);
+    FontStyle fontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle style);
+    bool bold() const { return fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic; }
+    void SetBold(bool bold);
+
+    TextAnchor alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a);
+    float lineSpacing() const { return lineSpacing_; }  // 1 = the font's line height
+    void SetLineSpacing(float spacing);
+    HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode);
+    VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode mode);
+
+    // On: tags in text() style it. Off (player names, typed text): text()
+    // is shown exactly as it is, tags included.
+    bool supportRichText() const { return supportRichText_; }
+    void SetSupportRichText(bool on);
+
+    // What to draw: the parsed runs, or one literal run when rich text is off.
+    std::vector<TextRun> Runs() const;
+    // The characters shown, without tags (what a reader of the screen sees).
+    std::string DisplayedText() const;
+
+private:
+    std::string text_;
+    std::string font_;
+    int fontSize_ = 14;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    float lineSpacing_ = 1;
+    HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
+    bool supportRichText_ = true;
+};
+
+}  // namespace mj

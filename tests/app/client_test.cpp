@@ -1,0 +1,159 @@
+// The built mahjong-client run headless: its screenshot, its scene dump and a scripted tap.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/texture.h"
+#include "support/harness.h"
+
+extern char** environ;
+
+namespace mj {
+namespace {
+
+struct ClientRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the client with `args`; its output goes to a file in `dir`. Killed after 60 s.
+ClientRun RunClient(const test::TempDir& dir, std::vector<std::string> args) {
+    std::string logPath = dir.File("client.log");
+    args.insert(args.begin(), MJ_CLIENT_PATH);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    ClientRun run;
+    int rc = posix_spawn(&pid, MJ_CLIENT_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        run.output = "spawn failed";
+        return run;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            run.output = "timed out";
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = Files::ReadText(logPath).value_or("");
+    return run;
+}
+
+// Finds an object by path in a dump's "objects".
+const nlohmann::json* Find(const nlohmann::json& objects, const std::string& path) {
+    for (const auto& o : objects) {
+        if (o.value("path", "") == path) return &o;
+        if (const auto* hit = Find(o["children"], path)) return hit;
+    }
+    return nullptr;
+}
+
+nlohmann::json ReadDump(const std::string& path) {
+    auto text = Files::ReadText(path);
+    EXPECT_TRUE(text) << path;
+    return nlohmann::json::parse(text.value_or("{}"), nullptr, false);
+}
+
+TEST(ClientTest, HeadlessRunWritesAScreenshotOfTheLobbyAndItsDump) {
+    test::TempDir dir;
+    std::string shot = dir.File("out.png"), dump = dir.File("dump.json");
+    ClientRun run = RunClient(dir, {"--headless", "--frames", "60", "--screenshot", shot, "--data", dir.File("data"),
+                              "--dump-scene", dump});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    auto bytes = Files::ReadBytes(shot);
+    ASSERT_TRUE(bytes) << run.output;
+    auto picture = Texture::Decode(bytes.value());
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture.value()->width(), 1280);
+    EXPECT_EQ(picture.value()->height(), 720);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < 720; y += 3)
+        for (int x = 0; x < 1280; x += 3) colours.insert(picture.value()->GetPixel(x, y));
+    EXPECT_GT(colours.size(), 200u) << "the screenshot is close to blank";
+
+    nlohmann::json j = ReadDump(dump);
+    EXPECT_EQ(j["scene"], "roomMenu");
+    EXPECT_EQ(j["frame"], 60);
+    EXPECT_TRUE(j["kept"].is_array());
+    const auto* title = Find(j["objects"], "Canvas/title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ((*title)["text"], "麻将");
+    const auto* tile = Find(j["objects"], "Canvas/hand/14");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ((*tile)["sprite"], "14");
+    EXPECT_TRUE(Files::Exists(dir.File("data"))) << "the data folder is created";
+}
+
+TEST(ClientTest, ScriptedTypingAndTapShowInTheDump) {
+    test::TempDir dir;
+    std::string script = dir.File("in.txt"), dump = dir.File("dump.json");
+    ASSERT_TRUE(Files::WriteText(script,
+                                 "# name, then start\n"
+                                 "0.2 type Canvas/panel/inputName alice\n"
+                                 "0.5 tap Canvas/panel/btnStart\n"
+                                 "0.6 tap Canvas/panel/toggleMusic\n"));
+    ClientRun run = RunClient(dir, {"--headless", "--seconds", "1", "--data", dir.File("data"), "--input-script", script,
+                              "--dump-scene", dump});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json j = ReadDump(dump);
+    const auto* status = Find(j["objects"], "Canvas/status");
+    ASSERT_TRUE(status);
+    EXPECT_EQ((*status)["text"], "已点击开始 1：alice") << run.output;
+    const auto* field = Find(j["objects"], "Canvas/panel/inputName");
+    ASSERT_TRUE(field);
+    EXPECT_EQ((*field)["inputText"], "alice");
+    const auto* toggle = Find(j["objects"], "Canvas/panel/toggleMusic");
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ((*toggle)["isOn"], false);
+    EXPECT_EQ(j["time"].get<double>() >= 0.99, true);
+}
+
+TEST(ClientTest, ScriptQuitEndsARunWithoutLimitAndDumpEventsWrite) {
+    test::TempDir dir;
+    std::string script = dir.File("in.txt");
+    ASSERT_TRUE(Files::WriteText(script, "0.1 dump " + dir.File("early.json") + "\n0.3 quit\n"));
+    ClientRun run = RunClient(dir, {"--headless", "--data", dir.File("data"), "--input-script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json early = ReadDump(dir.File("early.json"));
+    EXPECT_EQ(early["scene"], "roomMenu");
+    EXPECT_LT(early["time"].get<double>(), 0.3);
+}
+
+TEST(ClientTest, BadArgumentsAndScriptsFailWithUsage) {
+    test::TempDir dir;
+    ClientRun bad = RunClient(dir, {"--frames", "x"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("usage"), std::string::npos);
+    ASSERT_TRUE(Files::WriteText(dir.File("bad.txt"), "0.1 fly away\n"));
+    ClientRun script = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--input-script",
+                                 dir.File("bad.txt")});
+    EXPECT_EQ(script.exitCode, 2);
+    EXPECT_NE(script.output.find("line 1"), std::string::npos) << script.output;
+    ClientRun scene = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--scene", "nowhere"});
+    EXPECT_EQ(scene.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace mj

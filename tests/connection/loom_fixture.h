@@ -1,0 +1,103 @@
+// LoomTest: a network root with the socket client and its queue holders, a popup, the scenes, and a scripted server on loopback.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "connection/heart_beat.h"
+#include "connection/hooks.h"
+#include "connection/loom_protect.h"
+#include "connection/popup_message.h"
+#include "connection/queue_holders.h"
+#include "connection/socket_message_login.h"
+#include "connection/test_loom.h"
+#include "platform/application.h"
+#include "platform/game_object.h"
+#include "platform/main_thread.h"
+#include "platform/settings.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/game_server.h"
+#include "support/harness.h"
+
+namespace mj::test {
+
+class LoomTest : public ::testing::Test {
+protected:
+    LoomTest() {
+        Settings::ResetToDefaults();
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        ConnectionHooks::ResetForTests();
+        SocketAudioChatQueue::locked = false;
+        HeartBeat::connectTime = 0.0f;
+        Screen::SetSize(1920, 1080);
+        for (const char* scene : {"roomMenu", "game", "game_ipad", "playback", "playback_ipad"}) {
+            h.engine().scenes().Register(scene, [] {});
+        }
+        h.engine().scenes().LoadSceneNow("roomMenu");
+
+        root = GameObject::Create("NetworkRoot");
+        loom = root->AddComponent<TestLoom>();
+        ui = root->AddComponent<SocketMessageUI>();
+        login = root->AddComponent<SocketMessageLogin>();
+        chat = root->AddComponent<SocketMessageChat>();
+        voice = root->AddComponent<SocketAudioChatQueue>();
+        personal = root->AddComponent<SocketMessagePersonalRoom>();
+        heart = root->AddComponent<HeartBeat>();
+        root->AddComponent<LoomProtect>();
+        GameObject* popupObject = GameObject::Create("PopupMessage");
+        popup = popupObject->AddComponent<PopupMessage>();
+        popupObject->DontDestroyOnLoad();
+        h.Frames(1);
+
+        ConstInfo::ip = std::string(ScriptedGameServer::kHost);
+        ConstInfo::port = server.port();
+    }
+
+    // Connects and waits until the server has accepted connection number `count` - 1.
+    void ConnectNow(int count = 1) {
+        ASSERT_TRUE(loom->Connect());
+        ASSERT_TRUE(server.WaitForConnections(count));
+    }
+
+    // Steps frames without advancing the clock until `done` holds (real sockets).
+    bool Await(const std::function<bool()>& done, double wallSeconds = 5.0) {
+        return h.StepUntil(done, wallSeconds, 0.0f);
+    }
+
+    // Sends `bytes`, then a heartbeat line, and waits until the heartbeat is
+    // dispatched: every line before it has been handled. Then runs the posted
+    // actions and a pending scene load.
+    bool Deliver(const std::string& bytes) {
+        int before = h.log().Count("TestLoom:heartbeat");
+        if (!bytes.empty() && !server.Send(bytes)) return false;
+        if (!server.SendLine(R"({"method":"heartbeat"})")) return false;
+        bool done = Await([&] { return h.log().Count("TestLoom:heartbeat") > before; });
+        h.engine().StepFrames(2, 0.0f);
+        return done;
+    }
+    bool DeliverLine(const std::string& line) { return Deliver(line + "\r\n"); }
+
+    std::vector<std::string> Drain(MessageQueue& q) {
+        std::vector<std::string> out;
+        while (auto line = q.Pop()) out.push_back(*line);
+        return out;
+    }
+
+    ScriptedGameServer server;
+    Harness h;
+    GameObject* root = nullptr;
+    TestLoom* loom = nullptr;
+    SocketMessageUI* ui = nullptr;
+    SocketMessageLogin* login = nullptr;
+    SocketMessageChat* chat = nullptr;
+    SocketAudioChatQueue* voice = nullptr;
+    SocketMessagePersonalRoom* personal = nullptr;
+    HeartBeat* heart = nullptr;
+    PopupMessage* popup = nullptr;
+};
+
+}  // namespace mj::test
