@@ -30,7 +30,9 @@ struct Root {
                   root->AddComponent<SocketMessageChat>()->messageQueue.get(),
                   root->AddComponent<SocketAudioChatQueue>()->messageQueue.get(),
                   root->AddComponent<HeartBeat>()->messageQueue.get()};
-        GameObject::Create("Popup")->AddComponent<PopupMessage>();
+        GameObject* popup = GameObject::Create("Popup");
+        popup->AddComponent<PopupMessage>();
+        popup->DontDestroyOnLoad();
         root->DontDestroyOnLoad();
     }
     Engine engine;

@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
+#include "platform/network.h"
 #include "platform/settings.h"
 #include "platform/tcp_socket.h"
 #include "platform/wire.h"
@@ -488,6 +489,20 @@ void TestLoom::HTTPSGet(const std::string& url) {
         return;
     }
     ConstInfo::ip = body.value();
+}
+
+void TestLoom::CheckServer(const std::vector<std::string>& servers) {
+    const std::string current = ConstInfo::ip.get();
+    if (Network::Ping(current, kPingTimeoutMs)) return;
+    Log::Info("Ping failed");
+    for (const auto& ip : servers) {
+        if (ip == current) continue;
+        if (Network::Ping(ip, kPingTimeoutMs)) {
+            ConstInfo::ip = ip;
+            return;
+        }
+        Log::Info("Ping failed");
+    }
 }
 
 void TestLoom::Get_PQ_info() const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,10 @@ public:
 
     // Blocking HTTPS GET; the body becomes ConstInfo::ip.
     void HTTPSGet(const std::string& url);
+    // Pings ConstInfo::ip; when it does not answer, the first of `servers` (in
+    // order, skipping the current address) that answers becomes ConstInfo::ip.
+    void CheckServer(const std::vector<std::string>& servers);
+    static constexpr int kPingTimeoutMs = 1000;
 
     bool isConnect() const;
     void Get_PQ_info() const;

@@ -3,7 +3,9 @@
 
 #include "connection/loom_fixture.h"
 #include "connection/table_requests.h"
+#include "connection/scene_loader.h"
 #include "platform/http_client.h"
+#include "platform/network.h"
 #include "support/http_server.h"
 #include "support/test_ca.h"
 
@@ -175,6 +177,66 @@ TEST_F(Requests, AddressFetchOverHttps) {
     loom->HTTPSGet(untrusted->Url("/lanshimj/ip.txt"));
     EXPECT_EQ(ConstInfo::ip.get(), "127.0.0.9");
     HttpClient::SetDefaultCaFile("");
+}
+
+// Loopback addresses all answer, so the addresses that stay silent are chosen here.
+class SilentAddresses : public NetworkBackend {
+public:
+    explicit SilentAddresses(std::vector<std::string> silent) : silent_(std::move(silent)) {}
+    NetworkReachability Reachability() override { return NetworkReachability::ReachableViaLocalAreaNetwork; }
+    Result<int> Ping(const std::string& ip, int) override {
+        pinged.push_back(ip);
+        for (const auto& s : silent_) {
+            if (s == ip) return Error{"Request timed out"};
+        }
+        return 1;
+    }
+    std::vector<std::string> pinged;
+
+private:
+    std::vector<std::string> silent_;
+};
+
+TEST_F(Requests, CheckServerFallsBackToTheFirstServerThatAnswers) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> silent;
+        std::string expectedIp;
+        std::vector<std::string> expectedPings;
+        int failures;
+    };
+    const std::vector<std::string> list = {"127.0.0.2", "127.0.0.1", "127.0.0.3", "127.0.0.4"};
+    const std::vector<Case> cases = {
+        {"the current server answers", {}, "127.0.0.1", {"127.0.0.1"}, 0},
+        {"the first other answers", {"127.0.0.1"}, "127.0.0.2", {"127.0.0.1", "127.0.0.2"}, 1},
+        {"the current one is skipped", {"127.0.0.1", "127.0.0.2"}, "127.0.0.3",
+         {"127.0.0.1", "127.0.0.2", "127.0.0.3"}, 2},
+        {"nobody answers", {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}, "127.0.0.1",
+         {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backend = std::make_shared<SilentAddresses>(c.silent);
+        Network::SetBackend(backend);
+        ConstInfo::ip = std::string("127.0.0.1");
+        h.log().Clear();
+        loom->CheckServer(list);
+        EXPECT_EQ(ConstInfo::ip.get(), c.expectedIp);
+        EXPECT_EQ(backend->pinged, c.expectedPings);
+        EXPECT_EQ(h.log().Count("Ping failed"), c.failures);
+    }
+    Network::SetBackend(nullptr);
+}
+
+TEST(SceneShape, IpadScreensByRatio) {
+    struct Case {
+        int w, h;
+        bool ipad;
+    };
+    for (const auto& c : std::vector<Case>{{1024, 768, true}, {1920, 1080, false}, {1334, 1000, false},
+                                           {1333, 1000, true}, {4, 3, true}, {2732, 2048, false}, {0, 0, false}}) {
+        EXPECT_EQ(SceneLoader::IsIpad(c.w, c.h), c.ipad) << c.w << "x" << c.h;
+    }
 }
 
 }  // namespace

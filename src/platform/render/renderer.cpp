@@ -16,8 +16,10 @@
 #include "platform/log.h"
 #include "platform/render/resample.h"
 #include "platform/render/text_layout.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 
 namespace mj {
@@ -491,8 +493,36 @@ void DrawRawImage(DrawContext& ctx, const RawImage& img, Color c) {
     DrawTextureRect(ctx, *tex, from, nullptr, p, c, nullptr);
 }
 
-void DrawText(DrawContext& ctx, const Text& text, Color c) {
-    if (c.a <= 0 || text.text().empty()) return;
+// The text widget of the focused input field, when its caret is lit this frame.
+const Text* CaretText() {
+    EventSystem* es = EventSystem::current();
+    InputField* field = es ? es->focusedInputField() : nullptr;
+    if (!field || !field->isFocused()) return nullptr;
+    Engine* e = Engine::Current();
+    if (e && std::fmod(e->time(), 1.0) >= 0.5) return nullptr;  // blinks twice a second
+    return field->textComponent.get();
+}
+
+void DrawCaret(DrawContext& ctx, Color c, float x, float top, float height) {
+    SDL_Rect r{static_cast<int>(std::lround(x)) + 1, static_cast<int>(std::lround(top)), 2,
+               std::max(2, static_cast<int>(std::lround(height)))};
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ctx.renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRect(ctx.renderer, &r);
+}
+
+void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
+    if (c.a <= 0) return;
+    if (text.text().empty()) {
+        if (caret) {
+            Placement p = Place(ctx, &text);
+            int col = static_cast<int>(text.alignment()) % 3;
+            float h = text.fontSize() * std::abs(text.gameObject()->lossyScale().y) * 1.2f;
+            float x = col == 0 ? p.cx - p.w / 2 : col == 1 ? p.cx : p.cx + p.w / 2 - 3;
+            DrawCaret(ctx, c, x, p.cy - h / 2, h);
+        }
+        return;
+    }
     Placement p = Place(ctx, &text);
     Vec3 ls = text.gameObject()->lossyScale();
     float scale = std::abs(ls.y) > 1e-4f ? std::abs(ls.y) : 1.0f;
@@ -553,6 +583,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c) {
     if (!p.rotated()) {
         SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
         SDL_RenderCopy(ctx.renderer, t.texture, nullptr, &d);
+        if (caret) DrawCaret(ctx, c, x + t.w, y, static_cast<float>(t.h));
         return;
     }
     // turn the block about the rectangle's centre
@@ -571,13 +602,14 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     SDL_SetRenderDrawColor(ctx.renderer, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     SDL_RenderClear(ctx.renderer);
     FitCanvases();
+    const Text* caret = CaretText();
     for (const DrawItem& item : CollectDrawList()) {
         if (!item.visible || !item.graphic) continue;
         GameObject* o = item.graphic->gameObject();
         if (!o || !InSubtree(o, subtree)) continue;
         ctx.SetClip(item.clipped, item.clip);
         if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            DrawText(ctx, *text, item.color);
+            DrawText(ctx, *text, item.color, text == caret);
         } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(ctx, *image, item.color);
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {

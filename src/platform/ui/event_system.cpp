@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/engine.h"
@@ -244,6 +245,7 @@ void EventSystem::HandleDown(Vec2 p) {
     data_.pointerDrag = nullptr;
     rawPress_ = hit;
 
+    UpdateHover(hit);
     Selectable* sel = hit ? FindSelectable(hit) : nullptr;
     if (sel != selected_.get()) SetSelected(nullptr);
 
@@ -290,6 +292,7 @@ void EventSystem::HandleMove(Vec2 p) {
     data_.pointerCurrentRaycast = Raycast(p);
     data_.pointerPress = press_.get();
     data_.pointerDrag = drag_.get();
+    UpdateHover(data_.pointerCurrentRaycast);
     GameObject* drag = drag_.get();
     if (!drag) return;
     if (!data_.dragging) {
@@ -329,6 +332,7 @@ void EventSystem::HandleUp(Vec2 p) {
     if (drag && data_.dragging) {
         Execute<IEndDragHandler>(drag, PointerEventType::EndDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
     }
+    UpdateHover(nullptr);
     down_ = false;
     data_.dragging = false;
     data_.eligibleForClick = false;
@@ -337,6 +341,28 @@ void EventSystem::HandleUp(Vec2 p) {
     press_.reset();
     drag_.reset();
     rawPress_.reset();
+}
+
+void EventSystem::UpdateHover(GameObject* hit) {
+    std::vector<GameObject*> now;
+    for (GameObject* o = hit; o; o = o->parent()) now.push_back(o);
+    auto contains = [](const std::vector<GameObject*>& list, const GameObject* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
+    std::vector<GameObject*> before;
+    for (auto& h : entered_) {
+        if (GameObject* o = h.get()) before.push_back(o);
+    }
+    entered_.clear();
+    for (GameObject* o : now) entered_.emplace_back(o);
+    for (GameObject* o : before) {
+        if (contains(now, o)) continue;
+        Execute<IPointerExitHandler>(o, PointerEventType::PointerExit, [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+    }
+    for (auto it = now.rbegin(); it != now.rend(); ++it) {
+        if (contains(before, *it)) continue;
+        Execute<IPointerEnterHandler>(*it, PointerEventType::PointerEnter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+    }
 }
 
 void EventSystem::HandleKeys() {

@@ -89,6 +89,7 @@ private:
     void HandleMove(Vec2 p);
     void HandleUp(Vec2 p);
     void HandleKeys();
+    void UpdateHover(GameObject* hit);
 
     std::vector<Queued> queue_;
     bool down_ = false;
@@ -98,6 +99,7 @@ private:
     Handle<GameObject> rawPress_;
     Handle<GameObject> lastClicked_;
     Handle<Selectable> selected_;
+    std::vector<Handle<GameObject>> entered_;  // the hit object and its parents, while down
     int hookId_ = 0;
 
     friend class TweenRunner;
@@ -112,7 +114,9 @@ class EventTrigger : public Component,
                      public IPointerClickHandler,
                      public IBeginDragHandler,
                      public IDragHandler,
-                     public IEndDragHandler {
+                     public IEndDragHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler {
 public:
     using Listener = std::function<void(PointerEventData&)>;
 
@@ -127,10 +131,12 @@ public:
     void OnBeginDrag(PointerEventData& e) override { Fire(PointerEventType::BeginDrag, e); }
     void OnDrag(PointerEventData& e) override { Fire(PointerEventType::Drag, e); }
     void OnEndDrag(PointerEventData& e) override { Fire(PointerEventType::EndDrag, e); }
+    void OnPointerEnter(PointerEventData& e) override { Fire(PointerEventType::PointerEnter, e); }
+    void OnPointerExit(PointerEventData& e) override { Fire(PointerEventType::PointerExit, e); }
 
 private:
     void Fire(PointerEventType type, PointerEventData& e);
-    UiEvent<PointerEventData&> entries_[6];
+    UiEvent<PointerEventData&> entries_[8];
 };
 
 }  // namespace mj

@@ -6,7 +6,7 @@
 
 namespace mj {
 
-enum class PointerEventType { PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class PointerEventType { PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, PointerEnter, PointerExit };
 
 // One pointer (a finger or the mouse) from its press to its release. The
 // object pointers are valid only while the event is being handled.
@@ -54,6 +54,16 @@ public:
 class IPointerClickHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+// While the pointer is down, the hit object and its parents are "entered";
+// each gets an exit when the pointer leaves it or is released (touch).
+class IPointerEnterHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IBeginDragHandler : public virtual IEventSystemHandler {
 public:

@@ -1,7 +1,9 @@
 // Texture codecs, tile faces and sprites by resource name.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "platform/application.h"
 #include "platform/files.h"
@@ -80,6 +82,27 @@ TEST(TextureTest, PicturesThatClaimAHugeSizeOrAnotherFormatAreRefusedUnread) {
     auto notOurs = Texture::Decode(bmp);
     ASSERT_FALSE(notOurs);
     EXPECT_NE(notOurs.error().find("not a PNG or JPG"), std::string::npos);
+}
+
+TEST(TextureTest, DecodingOnSeveralThreadsAtOnce) {
+    // downloads decode their pictures off the main thread
+    Bytes png = Checker().EncodeToPNG().value();
+    Texture grey(8, 8);
+    grey.Fill(0x808080FFu);
+    Bytes jpg = grey.EncodeToJPG().value();
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            for (int k = 0; k < 20; ++k) {
+                auto t = Texture::Decode(i % 2 ? png : jpg);
+                if (t && t.value()->width() > 0) ++good;
+                if (!Texture(3, 3).EncodeToPNG()) --good;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(good.load(), 80);
 }
 
 TEST(TextureTest, VersionChangesWithThePixelsAndDiffersBetweenTextures) {

@@ -348,6 +348,41 @@ TEST(PointerTest, EventTriggerTakesOnlyTheEventsItListensTo) {
         << "the drags pass the click-only trigger; the presses stay with it";
 }
 
+// Tracks whether the finger is on it, as a hold-to-talk button does.
+class HoldButton : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerEnterHandler,
+                   public IPointerExitHandler {
+public:
+    std::vector<std::string> events;
+    void OnPointerDown(PointerEventData&) override { events.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { events.push_back("up"); }
+    void OnPointerEnter(PointerEventData&) override { events.push_back("enter"); }
+    void OnPointerExit(PointerEventData&) override { events.push_back("exit"); }
+};
+
+TEST(PointerTest, EnterAndExitFollowTheFingerWhileItIsDown) {
+    Harness h;
+    GameObject* canvas = ScreenCanvas("canvas");
+    GameObject* panel = Box("panel", canvas, {300, 300}, {600, 600});
+    auto* panelHold = panel->AddComponent<HoldButton>();
+    GameObject* button = Box("record", panel, {0, 0}, {100, 100});
+    auto* hold = button->AddComponent<HoldButton>();
+    auto& es = EventSystem::Get();
+    es.PointerMove({300, 300});  // no finger down: nothing
+    h.Frames(1);
+    EXPECT_TRUE(hold->events.empty());
+    es.PointerDown({300, 300});
+    h.Frames(1);
+    es.PointerMove({300, 420});  // off the button, still on the panel
+    h.Frames(1);
+    EXPECT_EQ(hold->events, (std::vector<std::string>{"enter", "down", "exit"}));
+    es.PointerMove({310, 310});
+    h.Frames(1);
+    es.PointerUp({310, 310});
+    h.Frames(1);
+    EXPECT_EQ(hold->events, (std::vector<std::string>{"enter", "down", "exit", "enter", "up", "exit"}));
+    EXPECT_EQ(panelHold->events, (std::vector<std::string>{"enter", "exit"})) << "the panel was never left";
+}
+
 TEST(PointerTest, AHandlerThatDestroysItsObjectEndsTheGestureQuietly) {
     Harness h;
     GameObject* canvas = ScreenCanvas("canvas");
