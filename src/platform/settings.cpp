@@ -42,6 +42,7 @@ const std::vector<SettingInfo>& DefaultsTable() {
         {"platform", "LinuxPlayer", K::Text, false, "engine platform name: LinuxPlayer, WindowsPlayer, OSXPlayer, OSXEditor, Android or IPhonePlayer"},
         {"data.folder", "data", K::Text, false, "persistent data folder (saved login, downloads, logs, preferences)"},
         {"assets.folder", "assets", K::Text, false, "read-only streaming assets folder"},
+        {"server.connectTimeoutMs", "3000", K::Int, false, "time-out of the game-server connect, in milliseconds", 100, 60000},
         {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", K::Text, false, "CJK font file used for every text"},
         {"http.caFile", "", K::Text, false, "extra CA certificate file (PEM) trusted for HTTPS besides the system ones"},
         {"devtools.pluginName", "com.example.plugin.SamplePlugin", K::Text, false, "class name of the sample native plugin (developer tools)"},
