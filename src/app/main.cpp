@@ -16,11 +16,14 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/host/host_activity.h"
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/render/fonts.h"
 #include "platform/render/renderer.h"
 #include "platform/settings.h"
 #include "platform/ui/event_system.h"
+#include "shared/const_info.h"
 
 namespace mj {
 namespace {
@@ -149,6 +152,10 @@ private:
         if (!platform.empty()) Application::SetPlatform(ParseRuntimePlatform(platform, Application::platform()));
         std::string font = o_.fontPath.empty() ? Settings::GetString("font.path") : o_.fontPath;
         Fonts::SetPath(font);
+        // An extra CA the HTTPS requests trust; certificates are always verified.
+        if (std::string ca = Settings::GetString("http.caFile"); !ca.empty()) HttpClient::SetDefaultCaFile(ca);
+        ConstInfo::Init();
+        HostActivity::InstallAsUrlOpener();
     }
 
     bool Done(long frames) const {

@@ -1,5 +1,7 @@
 #include "app/scenes.h"
 
+#include "app/room_menu.h"
+
 #include <string>
 
 #include "platform/game_object.h"
@@ -125,7 +127,13 @@ void BuildPlaceholderLobby() {
 }
 
 void RegisterClientScenes(SceneManager& scenes) {
-    if (!scenes.Has("roomMenu")) scenes.Register("roomMenu", BuildPlaceholderLobby);
+    // Index 0 is the start scene.
+    if (!scenes.Has("roomMenu")) scenes.Register("roomMenu", BuildRoomMenu);
+    if (!scenes.Has("game")) scenes.Register("game", [] { BuildTablePlaceholder(false); });
+    if (!scenes.Has("game_ipad")) scenes.Register("game_ipad", [] { BuildTablePlaceholder(true); });
+    if (!scenes.Has("playback")) scenes.Register("playback", [] { BuildPlaybackPlaceholder(false); });
+    if (!scenes.Has("playback_ipad")) scenes.Register("playback_ipad", [] { BuildPlaybackPlaceholder(true); });
+    if (!scenes.Has("sample")) scenes.Register("sample", BuildPlaceholderLobby);
 }
 
 }  // namespace mj

@@ -5,11 +5,13 @@ namespace mj {
 
 class SceneManager;
 
-// Registers the scenes the client can load; a name already registered keeps its builder.
+// Registers the scenes the client can load, the start scene "roomMenu" first,
+// then "game", "game_ipad", "playback", "playback_ipad" and "sample"; a name
+// already registered keeps its builder.
 void RegisterClientScenes(SceneManager& scenes);
 
-// A stand-in for the lobby until the real one is built: the felt, a title,
-// a row of tiles, every tile face, a button, a name field and a toggle.
+// The scene "sample": the felt, a title, a row of tiles, every tile face, a
+// button, a name field and a toggle.
 void BuildPlaceholderLobby();
 
 }  // namespace mj

@@ -57,17 +57,8 @@ void Post(const Line& l, std::function<void()> action) {
     });
 }
 
-void Popup(const Line& l, std::string text) {
-    Post(l, [text = std::move(text)] {
-        PopupMessage* popup = PopupMessage::_instance;
-        if (!popup) {
-            Log::Warning("no popup object; message not shown");
-            return;
-        }
-        popup->messgae = text;
-        popup->ShowMessage();
-    });
-}
+// The text travels with the action; nothing shows once the connection is closed on purpose.
+void Popup(const Line& l, std::string text) { PopupMessage::Post(std::move(text), l.gate); }
 
 void PostOnLoom(const Line& l, void (TestLoom::*method)()) {
     Post(l, [method] {

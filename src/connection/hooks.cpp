@@ -18,6 +18,7 @@ Hook<void()> ConnectionHooks::tableClearOldInfo{"tableClearOldInfo"};
 Hook<int(int, const std::string&)> ConnectionHooks::tableSeatTalk{"tableSeatTalk"};
 Hook<std::optional<SavedLogin>()> ConnectionHooks::savedLogin{"savedLogin"};
 Hook<void()> ConnectionHooks::deleteSavedLogin{"deleteSavedLogin"};
+Hook<bool(std::function<void()>)> ConnectionHooks::rerunVersionCheck{"rerunVersionCheck"};
 std::atomic<int> ConnectionHooks::createRoomCreated{0};
 
 void ConnectionHooks::ResetForTests() {
@@ -31,6 +32,9 @@ void ConnectionHooks::ResetForTests() {
     tableSeatTalk.Clear();
     savedLogin.Clear();
     deleteSavedLogin.Clear();
+    rerunVersionCheck.Clear();
+    applyAudioSwitches.Clear();
+    joinRoomOtherUser.Clear();
     createRoomCreated = 0;
 }
 

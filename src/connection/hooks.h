@@ -97,6 +97,15 @@ struct ConnectionHooks {
     static Hook<std::optional<SavedLogin>()> savedLogin;
     static Hook<void()> deleteSavedLogin;
 
+    // Version check of the start scene (installed after a failed version answer):
+    // runs the check again and then `then` once the network root is up; false
+    // when no rerun is due, so the sign-in goes on as usual.
+    static Hook<bool(std::function<void()> then)> rerunVersionCheck;
+    // Audio controller: re-apply OnlineGameInfo::playBGM and playAudio.
+    static inline Hook<void()> applyAudioSwitches{"applyAudioSwitches"};
+    // Agent notices: a player (uid, nick) failed to join the agent's room `roomcode`.
+    static inline Hook<void(int uid, const std::string& nick, int roomcode)> joinRoomOtherUser{"joinRoomOtherUser"};
+
     // Create-room panel's `created`; written by the receive thread.
     static std::atomic<int> createRoomCreated;
 

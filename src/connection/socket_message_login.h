@@ -1,5 +1,7 @@
-// SocketMessageLogin: the holder of the login-answer queue on the network root.
+// SocketMessageLogin: the login-answer queue on the network root and its consumer, which applies one sign-in answer per frame.
 #pragma once
+
+#include <string>
 
 #include "connection/queue_holders.h"
 
@@ -7,7 +9,24 @@ namespace mj {
 
 // Filled by the dispatch with the sign-in answers ("onLogin", "onReLogin",
 // "onLoginError", "onOtherLogin", "onWeixinLogined", "onJoinRoomOtherUser" and
-// agent-room "onCreateRoom" lines); the sign-in drains it on the main thread.
-class SocketMessageLogin : public QueueHolder<SocketMessageLogin> {};
+// agent-room "onCreateRoom" lines); drained here on the main thread, one line
+// per frame, under the queue's lock (the table queue's lock is taken inside it
+// for "onReLogin").
+class SocketMessageLogin : public QueueHolder<SocketMessageLogin> {
+public:
+    void Awake() override;  // also installs the saved-login and re-login hooks
+    void Update() override;  // Execute()
+
+    // Handles at most one queued line.
+    void Execute();
+    // Sends "responseLocation" with OnlineGameInfo::locationInfo when there is one.
+    static void SendLocation();
+
+    // The popup text of an "onLoginError" code; none for an unknown code.
+    static const char* LoginErrorText(const std::string& code);
+
+private:
+    void Handle(const std::string& line);
+};
 
 }  // namespace mj

@@ -190,7 +190,7 @@ Status TestLoom::Connect() {
     Status status = c->socket->Connect(ip, ConstInfo::port.load(), ConnectTimeoutMs());
     if (!status) {
         Log::Warning("connect failed: " + status.error());
-        PopupMessage::Report(status.error());
+        PopupMessage::Post(status.error());
         return status;
     }
 
@@ -274,7 +274,7 @@ void TestLoom::SocketSendMessage(std::string text) {
     auto c = Current();
     if (!c) {
         Log::Info(std::string("SENDMSG:") + kNotConnected);
-        PopupMessage::Report(kNotConnected);
+        PopupMessage::Post(kNotConnected);
         return;
     }
     {
@@ -297,7 +297,7 @@ void TestLoom::WriteLoop(std::shared_ptr<Connection> c) {
         Status sent = c->socket->SendAll(line, kSendTimeoutMs);
         if (sent || c->closing->load()) continue;
         Log::Info("SENDMSG:" + sent.error());
-        PopupMessage::Report(sent.error());
+        PopupMessage::Post(sent.error());
         // Part of the line may be on the wire; what follows would not be a line.
         c->socket->Shutdown();
     }
@@ -328,7 +328,7 @@ void TestLoom::ReceiveMessage(std::shared_ptr<Connection> c) {
             }
             if (!failure.empty()) {
                 Log::Info("receive 异常信息: " + failure);
-                PopupMessage::Report(failure);
+                PopupMessage::Post(failure);
                 return;
             }
 
@@ -342,7 +342,7 @@ void TestLoom::ReceiveMessage(std::shared_ptr<Connection> c) {
             if (fed.overflow) {
                 Log::Error("receive: more than 1 MiB without a line end; connection closed");
                 c->socket->Shutdown();
-                PopupMessage::Report("Connection closed: a line longer than 1 MiB");
+                PopupMessage::Post("Connection closed: a line longer than 1 MiB");
                 return;
             }
             if (framer.pending() > 0) Log::Info("接收包不完整,接着接收");

@@ -14,6 +14,7 @@
 #include "connection/packet_queue.h"
 #include "platform/component.h"
 #include "platform/result.h"
+#include "platform/task.h"
 
 namespace mj {
 
@@ -86,6 +87,11 @@ public:
 
     // Blocking HTTPS GET; the body becomes ConstInfo::ip.
     void HTTPSGet(const std::string& url);
+
+    // The start routine, run once when the start-up component has made the
+    // network root: the request queue, the address file, the saved login at
+    // once, then the remote configuration file (test_loom_start.cpp).
+    Task StartRoutine();
     // Pings ConstInfo::ip; when it does not answer, the first of `servers` (in
     // order, skipping the current address) that answers becomes ConstInfo::ip.
     void CheckServer(const std::vector<std::string>& servers);

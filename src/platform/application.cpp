@@ -94,7 +94,8 @@ bool Application::isFocused() {
 }
 
 void Application::OpenURL(const std::string& url) {
-    Log::Info("OpenURL " + url);
+    // The query may carry a token: log only where the link goes.
+    Log::Info("OpenURL " + url.substr(0, url.find('?')));
     std::function<void(const std::string&)> open;
     {
         std::lock_guard lock(S().mutex);
@@ -114,5 +115,12 @@ void Screen::SetSize(int width, int height) {
     S().width = width;
     S().height = height;
 }
+
+namespace {
+std::atomic<int> g_targetFrameRate{-1};
+}  // namespace
+
+int Application::targetFrameRate() { return g_targetFrameRate.load(); }
+void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
 
 }  // namespace mj

@@ -30,6 +30,10 @@ public:
     // Opens a link in the system browser (the desktop host decides how).
     static void OpenURL(const std::string& url);
     static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
+
+    // The frame rate the window loop should pace to; -1 (the default): as fast as it runs.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
 };
 
 class Screen {

@@ -78,8 +78,8 @@ nlohmann::json ReadDump(const std::string& path) {
 TEST(ClientTest, HeadlessRunWritesAScreenshotOfTheLobbyAndItsDump) {
     test::TempDir dir;
     std::string shot = dir.File("out.png"), dump = dir.File("dump.json");
-    ClientRun run = RunClient(dir, {"--headless", "--frames", "60", "--screenshot", shot, "--data", dir.File("data"),
-                              "--dump-scene", dump});
+    ClientRun run = RunClient(dir, {"--headless", "--scene", "sample", "--frames", "60", "--screenshot", shot, "--data",
+                              dir.File("data"), "--dump-scene", dump});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     auto bytes = Files::ReadBytes(shot);
@@ -94,7 +94,7 @@ TEST(ClientTest, HeadlessRunWritesAScreenshotOfTheLobbyAndItsDump) {
     EXPECT_GT(colours.size(), 200u) << "the screenshot is close to blank";
 
     nlohmann::json j = ReadDump(dump);
-    EXPECT_EQ(j["scene"], "roomMenu");
+    EXPECT_EQ(j["scene"], "sample");
     EXPECT_EQ(j["frame"], 60);
     EXPECT_TRUE(j["kept"].is_array());
     const auto* title = Find(j["objects"], "Canvas/title");
@@ -114,8 +114,8 @@ TEST(ClientTest, ScriptedTypingAndTapShowInTheDump) {
                                  "0.2 type Canvas/panel/inputName alice\n"
                                  "0.5 tap Canvas/panel/btnStart\n"
                                  "0.6 tap Canvas/panel/toggleMusic\n"));
-    ClientRun run = RunClient(dir, {"--headless", "--seconds", "1", "--data", dir.File("data"), "--input-script", script,
-                              "--dump-scene", dump});
+    ClientRun run = RunClient(dir, {"--headless", "--scene", "sample", "--seconds", "1", "--data", dir.File("data"),
+                              "--input-script", script, "--dump-scene", dump});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json j = ReadDump(dump);
     const auto* status = Find(j["objects"], "Canvas/status");

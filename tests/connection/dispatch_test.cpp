@@ -16,6 +16,9 @@ enum class Dest { None, Table, Login, Chat, Voice, KeepAlive };
 class Dispatch : public LoomTest {
 protected:
     Dispatch() {
+        // These tests read what the queues hold, so their consumers stay off.
+        login->SetEnabled(false);
+        heart->SetEnabled(false);
         ConnectionHooks::autoLogin.Set([this] { calls.push_back("autoLogin"); });
         ConnectionHooks::updateCard.Set([this] { calls.push_back("updateCard"); });
         ConnectionHooks::cleanAgentRooms.Set([this] { calls.push_back("cleanAgentRooms"); });

@@ -97,7 +97,7 @@ public:
     // Every call made, in order, failed ones included.
     std::vector<HostCall> Journal() const;
     std::vector<std::string> JournalText() const;  // Describe() of each entry
-    void ClearJournal();
+    void ClearJournal();  // and the callbacks
     // Every callback this activity sent or a test injected, in order.
     std::vector<HostCallback> Callbacks() const;
 

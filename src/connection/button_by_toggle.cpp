@@ -1,0 +1,26 @@
+#include "connection/button_by_toggle.h"
+
+#include "connection/menu_ui_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui/selectable.h"
+
+namespace mj {
+
+void ButtonByToggle::Awake() {
+    RegisterMethod("ClickBtnLogin", [this] { ClickBtnLogin(); });
+    if (m_toggle) return;
+    GameObject* found = gameObject() ? gameObject()->FindDeep("m_toggle") : nullptr;
+    if (!found) found = GameObject::FindInScene("m_toggle");
+    if (found) m_toggle = found->GetComponent<Toggle>();
+}
+
+void ButtonByToggle::ClickBtnLogin() {
+    if (!m_toggle || !m_toggle->isOn()) {
+        Log::Info("agreement not accepted; login skipped");
+        return;
+    }
+    MenuUIManager::ClickLogin();
+}
+
+}  // namespace mj

@@ -1,0 +1,11 @@
+#include "connection/hide_loading_panel.h"
+
+#include "connection/popup_message.h"
+
+namespace mj {
+
+void HideLoadingPanel::Start() {
+    if (PopupMessage* popup = PopupMessage::_instance) popup->HideLoadingPanel();
+}
+
+}  // namespace mj

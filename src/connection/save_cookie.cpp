@@ -1,0 +1,12 @@
+#include "connection/save_cookie.h"
+
+#include "connection/menu_ui_manager.h"
+#include "platform/log.h"
+
+namespace mj {
+
+void SaveCookie::OnDestroy() { Log::Info("<color=red>save cookies</color>"); }
+
+std::string SaveCookie::TimeStamp() { return MenuUIManager::TimeStamp(); }
+
+}  // namespace mj

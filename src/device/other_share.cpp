@@ -1,0 +1,13 @@
+#include "device/other_share.h"
+
+#include "platform/log.h"
+
+namespace mj {
+
+void OtherShare::Awake() {
+    RegisterMethod("WXPayCallback", [this](const std::string& code) { WXPayCallback(code); });
+}
+
+void OtherShare::WXPayCallback(const std::string& code) { Log::Info("OtherShare" + code); }
+
+}  // namespace mj

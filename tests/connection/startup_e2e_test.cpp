@@ -1,0 +1,240 @@
+// The client from nothing against the loopback cloud and game server: the start scene, an account sign-in, a new room and the table scene; screenshots of the lobby.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/scenes.h"
+#include "connection/hooks.h"
+#include "connection/init_singleton.h"
+#include "connection/menu_ui_manager.h"
+#include "connection/popup_message.h"
+#include "connection/test_loom.h"
+#include "connection/virsion_controller.h"
+#include "platform/application.h"
+#include "platform/crypto.h"
+#include "platform/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/settings.h"
+#include "platform/texture.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/game_server.h"
+#include "support/harness.h"
+#include "support/http_server.h"
+
+namespace mj::test {
+namespace {
+
+constexpr const char* kShots = "/tmp/shots";
+
+const char* kOnLogin =
+    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
+    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
+    R"("idcard":"","flag":"0"})";
+const char* kOnCreateRoom =
+    R"({"method":"onCreateRoom","roomname":"room_10086","roomid":1,"basecoin":1,"roomcode":4321,"play":1})";
+const char* kOnRoomJoin =
+    R"({"method":"onRoomJoin","status":0,"way":1,"dou":1,"pay":1,"maxusers":4,"loc":1,"playway":1,"roomstatus":0,)"
+    R"("other":[{"uid":10086,"isready":false,"index":0,"pos":0,"doubletype":0,"username":"张三丰","head":"",)"
+    R"("credit":0,"readyrun":false,"readydismiss":false,"isowner":true}]})";
+
+class ClientFromNothing : public ::testing::Test {
+protected:
+    ClientFromNothing() {
+        Settings::ResetToDefaults();
+        Settings::Set("cloud.endpoint", cloud.Url("/"));
+        Settings::Set("server.address", "127.0.0.2");
+        Settings::Set("server.servletPort", cloud.port());
+        Settings::Set("server.socketPort", game.port());
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        ConnectionHooks::ResetForTests();
+        VirsionController::ResetForTests();
+        MenuUIManager::isShow = true;
+        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+
+        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
+        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
+        cloud.ServeText("/lanshimj/LantingConfig.txt", R"({"feedBackUrlStr":"http://127.0.0.1:1/feedback"})");
+        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
+        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
+        game.AnswerWhen("\"method\":\"createRoom\"", kOnCreateRoom);
+        game.AnswerWhen("\"method\":\"createRoom\"", kOnRoomJoin);
+        RegisterClientScenes(h.engine().scenes());
+    }
+
+    void Boot(int width, int height) {
+        Screen::SetSize(width, height);
+        RendererOptions options;
+        options.width = width;
+        options.height = height;
+        options.window = false;
+        auto made = Renderer::Create(options);
+        ASSERT_TRUE(made) << made.error();
+        renderer = std::move(made).value();
+        renderer->Attach(h.engine());
+        h.engine().scenes().LoadSceneNow("roomMenu");
+    }
+
+    GameObject* Find(const std::string& path) { return GameObject::FindInScene(path); }
+    bool Shown(const std::string& path) {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    // A touch at the object's centre, which must reach it (nothing covers it).
+    void Tap(const std::string& path) {
+        GameObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(EventSystem::Get().TapObject(o)) << path << " is covered";
+        h.Frames(2);
+    }
+    void Type(const std::string& path, const std::string& text) {
+        Tap(path);
+        EventSystem::Get().TypeText(text);
+        h.Frames(1);
+        EXPECT_EQ(Find(path)->GetComponent<InputField>()->text(), text);
+    }
+    std::string TextOf(const std::string& path) {
+        GameObject* o = Find(path);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->text() : "<none>";
+    }
+    void Shot(const std::string& name) {
+        std::filesystem::create_directories(kShots);
+        h.Frames(1);
+        auto st = ScreenCapture::SaveScreenshot(std::string(kShots) + "/" + name);
+        ASSERT_TRUE(st) << st.error();
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels);
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < pixels.value()->height(); y += 4)
+            for (int x = 0; x < pixels.value()->width(); x += 4) colours.insert(pixels.value()->GetPixel(x, y));
+        EXPECT_GT(colours.size(), 200u) << name << " is close to blank";
+    }
+
+    TestHttpServer cloud;
+    ScriptedGameServer game;
+    Harness h;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {
+    Boot(1280, 720);
+    // The version check shows the sign-in panel and starts the network root; WeChat is
+    // absent on the desktop, so the WeChat panel comes first.
+    ASSERT_TRUE(h.StepUntil([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }))
+        << h.log().Joined();
+    EXPECT_FALSE(Shown("Canvas/loginPanel"));
+    EXPECT_NE(PopupMessage::_instance, nullptr);
+    EXPECT_NE(Find("manager"), nullptr);
+    EXPECT_EQ(game.connectionCount(), 0);
+    ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("feedBackUrlStr"); }));
+    EXPECT_EQ(ConstInfo::feedBackUrlStr.get(), "http://127.0.0.1:1/feedback");
+    Shot("roomMenu_signin_wechat_1280x720.png");
+
+    Tap("Canvas/weChatLoginPanel/btnAccount");
+    ASSERT_TRUE(Shown("Canvas/loginPanel"));
+    Type("Canvas/loginPanel/box/username", "alice");
+    Type("Canvas/loginPanel/box/passsword", "s3cret");
+    Shot("roomMenu_signin_account_1280x720.png");
+    Tap("Canvas/loginPanel/box/btnLogin");
+
+    ASSERT_TRUE(game.WaitForLineContaining("\"method\":\"login\""));
+    std::string login = game.Lines().front();
+    EXPECT_NE(login.find("\"uname\":\"alice\""), std::string::npos) << login;
+    const std::string time = OnlineGameInfo::timestamp.get();
+    EXPECT_NE(login.find("\"pass\":\"" + Md5HexUpper("alice" + time + "s3cret") + "\""), std::string::npos) << login;
+
+    // Signed in: the panels go, the player's texts fill the top bar.
+    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
+        << h.log().Joined();
+    h.Frames(2);
+    EXPECT_FALSE(Shown("Canvas/weChatLoginPanel"));
+    EXPECT_EQ(TextOf("Canvas/topBar/playerName"), "张三丰");
+    EXPECT_EQ(TextOf("Canvas/topBar/playerUid"), "10086");
+    EXPECT_EQ(TextOf("Canvas/topBar/cardPill/playerGold"), "28");
+    EXPECT_EQ(TextOf("Canvas/topBar/showIP"), "127.0.0.1");
+    // No id card: the registration view opens 0.2 s later.
+    h.Advance(0.3);
+    ASSERT_TRUE(Shown("Canvas/RegPanel"));
+    Tap("Canvas/RegPanel/box/btnOk");
+    EXPECT_FALSE(Shown("Canvas/RegPanel"));
+    Shot("roomMenu_lobby_1280x720.png");
+
+    Tap("Canvas/mainPanel_active/btnCreateRoom");
+    ASSERT_TRUE(Shown("Canvas/creatRoomPanel_deactive"));
+    Shot("roomMenu_create_1280x720.png");
+    GameObject* create = Find("Canvas/creatRoomPanel_deactive")->FindDeep("SetBtn");
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(EventSystem::Get().TapObject(create));
+    h.Frames(2);
+    ASSERT_TRUE(game.WaitForLineContaining("\"method\":\"createRoom\""));
+
+    // "onRoomJoin" in the lobby loads the table scene.
+    ASSERT_TRUE(h.StepUntil([&] { return h.engine().scenes().activeSceneName() == "game"; })) << h.log().Joined();
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 4321);
+    EXPECT_TRUE(OnlineGameInfo::isMaster.load());
+    EXPECT_EQ(game.connectionCount(), 1) << "one connection all the way";
+    EXPECT_NE(TestLoom::_instance, nullptr) << "the network root survives the scene load";
+    h.Frames(3);
+    Shot("roomMenu_table_placeholder_1280x720.png");
+}
+
+TEST_F(ClientFromNothing, LobbyFitsAFourByThreeScreen) {
+    Boot(1024, 768);
+    ASSERT_TRUE(h.StepUntil([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }));
+    Tap("Canvas/weChatLoginPanel/btnAccount");
+    Type("Canvas/loginPanel/box/username", "bob");
+    Type("Canvas/loginPanel/box/passsword", "pw");
+    Tap("Canvas/loginPanel/box/btnLogin");
+    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }));
+    h.Advance(0.3);
+    Tap("Canvas/RegPanel/box/btnOk");
+    Shot("roomMenu_lobby_1024x768.png");
+    // Every main and bottom button is on screen and takes its touch.
+    for (const char* path :
+         {"Canvas/mainPanel_active/btnCreateRoom", "Canvas/mainPanel_active/btnJoinRoom",
+          "Canvas/mainPanel_active/btnRecords", "Canvas/mainPanel_active/btnClubs", "Canvas/bottomBar/btnPersonal",
+          "Canvas/bottomBar/btnServer", "Canvas/topBar/cardPill/playerGold"}) {
+        Rect r = WorldBounds(Find(path));
+        EXPECT_GE(r.x, 0) << path;
+        EXPECT_GE(r.y, 0) << path;
+        EXPECT_LE(r.xMax(), 1024) << path;
+        EXPECT_LE(r.yMax(), 768) << path;
+    }
+    Tap("Canvas/mainPanel_active/btnJoinRoom");
+    EXPECT_TRUE(Shown("Canvas/joinRoomPanel"));
+    Shot("roomMenu_join_1024x768.png");
+}
+
+TEST_F(ClientFromNothing, FailedVersionCheckShowsTheAlertAndTheSignInRetries) {
+    cloud.ServeText("/gameLzMahjong/SetCorpinfo", "", 503);
+    Boot(1280, 720);
+    ASSERT_TRUE(h.StepUntil([] { return VirsionController::ischecked; }));
+    h.Frames(3);
+    EXPECT_TRUE(Shown("Canvas/panelAlert"));
+    EXPECT_TRUE(Shown("Canvas/weChatLoginPanel")) << "the sign-in stays reachable";
+    EXPECT_EQ(TestLoom::_instance, nullptr);
+    Shot("roomMenu_version_alert_1280x720.png");
+    Tap("Canvas/panelAlert/box/btnOk");
+
+    cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
+    Tap("Canvas/weChatLoginPanel/btnAccount");
+    Type("Canvas/loginPanel/box/username", "alice");
+    Type("Canvas/loginPanel/box/passsword", "pw");
+    Tap("Canvas/loginPanel/box/btnLogin");
+    // The version check ran again, the network root came up, and the login went out.
+    ASSERT_TRUE(h.StepUntil([&] { return game.CountContaining("\"method\":\"login\"") > 0; })) << h.log().Joined();
+    EXPECT_EQ(cloud.RequestsTo("/gameLzMahjong/SetCorpinfo").size(), 2u);
+    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load(); }));
+    EXPECT_FALSE(Shown("Canvas/panelAlert"));
+}
+
+}  // namespace
+}  // namespace mj::test

@@ -1,0 +1,144 @@
+// The room panels on screen: every control inside the screen and reachable by a tap at 1280x720 and 1024x768, and their pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lobby/room_panels_view.h"
+#include "platform/application.h"
+#include "platform/render/renderer.h"
+#include "platform/resources.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+
+namespace mj::test {
+namespace {
+
+struct ScreenSize {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
+
+class RoomPanelsLook : public ::testing::Test {
+protected:
+    RoomPanelsLook() {
+        OnlineGameInfo::ResetForTests();
+        OnlineGameInfo::agentid = 9;  // the agents' row shows too
+        RendererOptions o;
+        o.width = kSizes[0].width;
+        o.height = kSizes[0].height;
+        auto r = Renderer::Create(o);
+        EXPECT_TRUE(r) << r.error();
+        if (r) renderer = std::move(r).value();
+        if (renderer) renderer->Attach(h.engine());
+
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto* felt = GameObject::Create("bg", canvas)->AddComponent<Image>();
+        felt->SetSprite(Resources::LoadSprite("ui/felt"));
+        felt->gameObject()->SetSize({2000, 1200});
+        felt->raycastTarget = false;
+        h.Frames(1);
+    }
+    ~RoomPanelsLook() override { OnlineGameInfo::ResetForTests(); }
+
+    void Resize(const ScreenSize& s) {
+        renderer->Resize(s.width, s.height);
+        h.Frames(2);
+    }
+
+    void Shoot(const std::string& file) {
+        std::filesystem::create_directories("/tmp/shots");
+        h.Frames(1);
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels) << pixels.error();
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), "/tmp/shots/" + file));
+    }
+
+    // Every button and toggle that is shown lies inside the screen, takes a
+    // tap at its centre, and is at least 44 px high on a 720p screen.
+    void ExpectReachable(GameObject* panel, const ScreenSize& s) {
+        float scale = std::min(s.width / 1280.0f, s.height / 720.0f);
+        std::vector<Selectable*> controls;
+        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
+        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+        ASSERT_FALSE(controls.empty());
+        for (Selectable* c : controls) {
+            GameObject* o = c->gameObject();
+            Rect r = WorldBounds(o);
+            EXPECT_GE(r.x, 0) << o->Path();
+            EXPECT_GE(r.y, 0) << o->Path();
+            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
+            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
+            EXPECT_GE(r.height / scale, 44.0f) << o->Path();
+            GameObject* hit = EventSystem::Get().Raycast(r.center());
+            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
+                                                                << (hit ? hit->Path() : "nothing");
+        }
+    }
+
+    // No shown text is smaller than 14 px at 720p, and none runs out of the window.
+    void ExpectReadableTexts(GameObject* panel) {
+        GameObject* window = panel->Find("window");
+        ASSERT_NE(window, nullptr);
+        Rect frame = WorldBounds(window);
+        for (Text* t : panel->GetComponentsInChildren<Text>()) {
+            EXPECT_GE(t->fontSize(), 14) << t->gameObject()->Path();
+            if (t->text().empty()) continue;
+            Rect r = WorldBounds(t->gameObject());
+            EXPECT_GE(r.x, frame.x - 1) << t->gameObject()->Path();
+            EXPECT_LE(r.xMax(), frame.xMax() + 1) << t->gameObject()->Path();
+        }
+    }
+
+    Harness h;
+    std::unique_ptr<Renderer> renderer;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(RoomPanelsLook, CreateRoomPanel) {
+    ASSERT_TRUE(renderer);
+    GameObject* panel = BuildCreateRoomPanel(canvas);
+    h.Frames(1);
+    ExpectReadableTexts(panel);
+    for (const ScreenSize& s : kSizes) {
+        SCOPED_TRACE(s.Name());
+        Resize(s);
+        ExpectReachable(panel, s);
+        Shoot("create_room_" + s.Name() + ".png");
+    }
+    // fewer players: the pay options count hands
+    panel->Find("window/maxUsers/threePlayerToggle")->GetComponent<Toggle>()->SetIsOn(true);
+    Shoot("create_room_three_players_" + kSizes[1].Name() + ".png");
+}
+
+TEST_F(RoomPanelsLook, JoinRoomPanel) {
+    ASSERT_TRUE(renderer);
+    GameObject* panel = BuildJoinRoomPanel(canvas);
+    h.Frames(1);
+    ExpectReadableTexts(panel);
+    for (const ScreenSize& s : kSizes) {
+        SCOPED_TRACE(s.Name());
+        Resize(s);
+        ExpectReachable(panel, s);
+    }
+    for (const char* key : {"btn2", "btn0"}) {
+        ASSERT_TRUE(EventSystem::Get().TapObject(panel->FindDeep(key)));
+        h.Frames(1);
+    }
+    for (const ScreenSize& s : kSizes) {
+        Resize(s);
+        Shoot("join_room_" + s.Name() + ".png");
+    }
+}
+
+}  // namespace
+}  // namespace mj::test
