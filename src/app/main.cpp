@@ -14,6 +14,7 @@
 #include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "platform/application.h"
+#include "platform/audio/audio_output.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/host/host_activity.h"
@@ -70,6 +71,8 @@ public:
         }
         renderer_ = std::move(renderer).value();
         renderer_->Attach(engine_);
+        // Sound and microphone in a window; headless runs keep the recording null output.
+        if (!o_.headless) Audio::Init();
 
         if (!o_.inputScript.empty()) {
             auto text = Files::ReadText(o_.inputScript);
@@ -122,6 +125,7 @@ public:
         if (!o_.dumpScene.empty() && !Dump(o_.dumpScene)) rc = 1;
         engine_.RemoveFrameHook(dumpHook_);
         script_.reset();
+        Audio::Shutdown();
         renderer_.reset();
         return rc;
     }

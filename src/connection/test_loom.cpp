@@ -8,6 +8,7 @@
 #include "connection/heart_beat.h"
 #include "connection/hooks.h"
 #include "connection/line_framer.h"
+#include "connection/server_list.h"
 #include "connection/login_records.h"
 #include "connection/popup_message.h"
 #include "connection/queue_holders.h"
@@ -488,7 +489,7 @@ void TestLoom::HTTPSGet(const std::string& url) {
         Log::Error(body.error());
         return;
     }
-    ConstInfo::ip = body.value();
+    AcceptServerAddress(body.value(), "HTTPSGet");
 }
 
 void TestLoom::CheckServer(const std::vector<std::string>& servers) {

@@ -176,6 +176,11 @@ TEST_F(Requests, AddressFetchOverHttps) {
     untrusted->ServeText("/lanshimj/ip.txt", "127.0.0.10");
     loom->HTTPSGet(untrusted->Url("/lanshimj/ip.txt"));
     EXPECT_EQ(ConstInfo::ip.get(), "127.0.0.9");
+
+    // Only a numeric IPv4 address may become the server address.
+    https->ServeText("/lanshimj/bad.txt", "evil.example/x?y=");
+    loom->HTTPSGet(https->Url("/lanshimj/bad.txt"));
+    EXPECT_EQ(ConstInfo::ip.get(), "127.0.0.9");
     HttpClient::SetDefaultCaFile("");
 }
 

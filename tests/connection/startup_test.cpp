@@ -36,7 +36,7 @@ constexpr const char* kVersionPath = "/gameLzMahjong/SetCorpinfo";
 constexpr const char* kConfigPath = "/lanshimj/LantingConfig.txt";
 constexpr const char* kDefaultAddress = "127.0.0.2";  // until the address file replaces it; nothing listens there
 
-// A start scene as the Part lays it out: the version check, the start-up
+// A start scene with what the start-up needs: the version check, the start-up
 // component (disabled) with its three templates, and the three panels.
 void BuildStartScene() {
     GameObject* templates = GameObject::Create("templates");
