@@ -27,6 +27,7 @@
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
@@ -66,33 +67,16 @@ Area VisibleArea() {
 
 // ---- widgets ----
 
-GameObject* Make(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetLocalPosition({at.x, at.y, 0});
-    o->SetSize(size);
-    return o;
-}
+using ui::Make;
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = Make(name, parent, at, size)->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetBold(bold);
-    t->SetAlignment(align);
-    t->SetLineSpacing(1.2f);
-    t->raycastTarget = false;
-    return t;
+    return ui::Label(name, parent, at, size, text, fontSize, color, bold, align, 1.2f);
 }
 
 Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
                Image::Type type = Image::Type::Sliced) {
-    auto* img = Make(name, parent, at, size)->AddComponent<Image>();
-    img->SetSprite(Resources::LoadSprite(sprite));
-    img->SetType(type);
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), type, false);
 }
 
 Image* Shade(const std::string& name, GameObject* parent, float alpha) {

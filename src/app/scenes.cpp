@@ -8,6 +8,7 @@
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
 #include "platform/tile_faces.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -20,31 +21,16 @@ namespace {
 const Color kIvory = Color::Rgb(0xF7F1E1);
 const Color kDarkText = Color::Rgb(0x3A2A0A);
 
-GameObject* Make(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetLocalPosition({at.x, at.y, 0});
-    o->SetSize(size);
-    return o;
-}
+using ui::Make;
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = Make(name, parent, at, size)->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetBold(bold);
-    t->SetAlignment(align);
-    t->raycastTarget = false;
-    return t;
+    return ui::Label(name, parent, at, size, text, fontSize, color, bold, align);
 }
 
 Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
                Image::Type type = Image::Type::Simple) {
-    auto* img = Make(name, parent, at, size)->AddComponent<Image>();
-    img->SetSprite(Resources::LoadSprite(sprite));
-    img->SetType(type);
-    return img;
+    return ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), type, true);
 }
 
 void TileRow(GameObject* row, const std::vector<int>& codes, float scale, float gap) {

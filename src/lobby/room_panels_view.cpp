@@ -17,6 +17,7 @@
 #include "platform/render/painter.h"
 #include "platform/render/text_layout.h"
 #include "platform/resources.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
@@ -43,32 +44,16 @@ constexpr int kDigitSize = 40;
 // Big enough to cover any screen shape around the design area.
 const Vec2 kCover{2800, 1800};
 
-GameObject* Make(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetLocalPosition({at.x, at.y, 0});
-    o->SetSize(size);
-    return o;
-}
+using ui::Make;
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = Make(name, parent, at, size)->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(fontSize);
-    t->SetColor(color);
-    t->SetBold(bold);
-    t->SetAlignment(align);
-    t->raycastTarget = false;
-    return t;
+    return ui::Label(name, parent, at, size, text, fontSize, color, bold, align);
 }
 
 Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, std::shared_ptr<Sprite> sprite,
                Image::Type type = Image::Type::Simple) {
-    auto* img = Make(name, parent, at, size)->AddComponent<Image>();
-    img->SetSprite(std::move(sprite));
-    img->SetType(type);
-    img->raycastTarget = false;
-    return img;
+    return ui::Picture(name, parent, at, size, std::move(sprite), type, false);
 }
 
 Image* Sliced(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite) {
