@@ -1,5 +1,5 @@
 // The popup panels drawn off screen at 1280x720 and 1024x768: centred, dimming the scene behind them.
-// With MJ_SHOT_DIR set, each picture is also written there as a PNG.
+// Each picture is also written as a PNG into test::ShotDir().
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,11 +70,8 @@ protected:
         auto pixels = renderer->ReadPixels();
         EXPECT_TRUE(pixels) << pixels.error();
         if (!pixels) return nullptr;
-        if (const char* dir = std::getenv("MJ_SHOT_DIR")) {
-            std::filesystem::create_directories(dir);
-            std::string path = std::string(dir) + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png";
-            EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), path));
-        }
+        std::string path = test::ShotDir() + "/" + name + "_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png";
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), path));
         return pixels.value();
     }
 

@@ -31,7 +31,6 @@
 namespace mj::test {
 namespace {
 
-constexpr const char* kShots = "/tmp/shots";
 
 const char* kOnLogin =
     R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
@@ -106,9 +105,8 @@ protected:
         return t ? t->text() : "<none>";
     }
     void Shot(const std::string& name) {
-        std::filesystem::create_directories(kShots);
         h.Frames(1);
-        auto st = ScreenCapture::SaveScreenshot(std::string(kShots) + "/" + name);
+        auto st = ScreenCapture::SaveScreenshot(test::ShotDir() + "/" + name);
         ASSERT_TRUE(st) << st.error();
         auto pixels = renderer->ReadPixels();
         ASSERT_TRUE(pixels);

@@ -56,11 +56,10 @@ protected:
     }
 
     void Shoot(const std::string& file) {
-        std::filesystem::create_directories("/tmp/shots");
         h.Frames(1);
         auto pixels = renderer->ReadPixels();
         ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), "/tmp/shots/" + file));
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
     }
 
     // Every button and toggle that is shown lies inside the screen, takes a

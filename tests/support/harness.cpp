@@ -9,6 +9,14 @@
 
 namespace mj::test {
 
+std::string ShotDir() {
+    const char* env = std::getenv("MJ_SHOT_DIR");
+    std::string dir = env && *env ? env : MJ_SHOT_DIR_DEFAULT;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mj-test-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());

@@ -13,6 +13,10 @@
 
 namespace mj::test {
 
+// Where tests put the screenshots they take: $MJ_SHOT_DIR, else "test-shots"
+// in the build folder. Created when missing.
+std::string ShotDir();
+
 // A fresh folder under the system temp folder, removed with everything in it.
 class TempDir {
 public:
