@@ -1,0 +1,42 @@
+// Arbitrary bytes into the readers of downloaded files: bundles, pictures and sound clips.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/asset_bundle.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/log.h"
+#include "platform/texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        mj::Log::SetEnabled(false);
+        return true;
+    }();
+    (void)quiet;
+    if (size == 0) return 0;
+    // The first byte picks the reader, so one corpus covers all three.
+    mj::Bytes bytes(data + 1, data + size);
+    switch (data[0] % 4) {
+        case 0: {
+            auto bundle = mj::AssetBundle::LoadFromMemory(bytes, "fuzz");
+            if (bundle) {
+                for (const auto& name : bundle.value()->AllAssetNames()) {
+                    (void)bundle.value()->LoadText(name);
+                    (void)bundle.value()->LoadSprite(name);
+                }
+            }
+            break;
+        }
+        case 1:
+            (void)mj::Texture::Decode(bytes);
+            break;
+        case 2:
+            (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Wav, "fuzz");
+            break;
+        default:
+            (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Mp3, "fuzz");
+            break;
+    }
+    return 0;
+}
