@@ -20,6 +20,7 @@
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "device/other_share.h"
+#include "device/test_location.h"
 #include "device/we_chat_component.h"
 #include "device/we_chat_fuc.h"
 #include "device/we_chat_plugins.h"
@@ -356,7 +357,7 @@ void BuildGuideView(GameObject* canvas, MenuUIManager* menu) {
     guide->SetActive(false);
 }
 
-void BuildSignIn(GameObject* canvas, const Area& a) {
+void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
     // WeChat sign-in: the felt, the title, the agreement and the WeChat button.
     GameObject* wx = Make("weChatLoginPanel", canvas, {0, 0}, kCover);
     Picture("felt", wx, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple)->raycastTarget =
@@ -368,6 +369,7 @@ void BuildSignIn(GameObject* canvas, const Area& a) {
     auto* fuc = wxButton->gameObject()->AddComponent<WeChatFuc>();
     fuc->agreeToggle = Handle<Toggle>(wxAgree);
     Bind(wxButton, fuc, "Login");
+    Bind(wxButton, menu, "ShowWXMaskPanel");
     Button* account = MakeButton("btnAccount", wx, {0, -232}, {220, 54}, "账号登录", kSlateButton);
     OnClick(account, [] {
         ConstInfo::weixinLogin = false;
@@ -437,6 +439,16 @@ void WireLobbyButtons(GameObject* canvas, MenuUIManager* menu, GameObject* creat
     ShowOnClick(ButtonAt(canvas, "bottomBar/btnServer"), canvas->Find("serverPanel"), true);
 }
 
+// A root object carrying one T, kept across scene loads; made only when no
+// object of that name is up yet (an earlier lobby load made it).
+template <class T>
+void KeepOnce(const char* name) {
+    if (GameObject::FindInScene(name)) return;
+    GameObject* object = GameObject::Create(name);
+    object->AddComponent<T>();
+    object->DontDestroyOnLoad();
+}
+
 GameObject* MakeCanvas() {
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>();
@@ -476,8 +488,10 @@ void BuildRoomMenu() {
     // Components first: the panels' buttons bind to them by name.
     GameObject* menuObject = GameObject::Create("MenuUIManager");
     auto* menu = menuObject->AddComponent<MenuUIManager>();
-    GameObject::Create(WeChatComponent::kObjectName)->AddComponent<WeChatComponent>();
-    GameObject::Create(OtherShare::kObjectName)->AddComponent<OtherShare>();
+    // The objects the host activity answers to, once per process.
+    KeepOnce<WeChatComponent>(WeChatComponent::kObjectName);
+    KeepOnce<TestLocation>(TestLocation::kObjectName);
+    KeepOnce<OtherShare>(OtherShare::kObjectName);
 
     GameObject* canvas = MakeCanvas();
     Picture("bg", canvas, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple);
@@ -502,7 +516,7 @@ void BuildRoomMenu() {
     WireLobbyButtons(canvas, menu, createPanel, joinPanel);
 
     // Over everything until signed in; the start panels over that.
-    BuildSignIn(canvas, a);
+    BuildSignIn(canvas, a, menu);
     BuildStartPanels(canvas);
 
     // Start-up: the version check enables the start-up component.

@@ -16,7 +16,9 @@
 //     weChatLoginPanel { agreeToggle, btnWeChat, btnAccount }, loginPanel { username, passsword, m_toggle, btnLogin }
 //     maskPanel, LoadPanel, updatePanel, panelAlert
 //   MenuUIManager, VirsionController, singleton (InitSingleton, disabled),
-//   SceneInit, HideLoadingPanel, WeChatComponent, templates (inactive)
+//   SceneInit, HideLoadingPanel, templates (inactive)
+//   WeChatComponent, TestLocation, OtherShare: made by the first load only and
+//   kept across loads (the host activity answers to them by name)
 #pragma once
 
 namespace mj {

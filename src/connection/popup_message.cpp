@@ -247,7 +247,7 @@ void PopupMessage::Choose() {
         Log::Warning("server choice: the server list has no entry " + std::to_string(index + 1) + "; address kept");
         return;
     }
-    ConstInfo::ip = list[index];
+    if (!AcceptServerAddress(list[index], "server choice")) return;
     Log::Info("server choice: " + list[index]);
     ConnectionHooks::autoLogin();
 }

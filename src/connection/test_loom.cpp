@@ -369,6 +369,7 @@ void TestLoom::SwitchFunc(std::string_view line, const Gate& gate) {
         return;
     }
     if (!tree.value().is_object()) {
+        isWaitMsg = false;  // it parsed as JSON: the server answered
         Log::Warning("received line dropped: not a JSON object");
         return;
     }
@@ -388,8 +389,11 @@ void TestLoom::Update() {
         waitTime = 0.0f;
         return;
     }
-    float waited = waitTime.load() + Time::deltaTime();
-    waitTime = waited;
+    // A send on the receive thread may reset the wait meanwhile; never undo that reset.
+    float waited = waitTime.load();
+    while (!waitTime.compare_exchange_weak(waited, waited + Time::deltaTime())) {
+    }
+    waited += Time::deltaTime();
     if (waited > kWatchdogSeconds) {
         isWaitMsg = false;
         Log::Warning("no answer within 3 s; reconnecting");

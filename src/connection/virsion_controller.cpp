@@ -73,10 +73,9 @@ InitSingleton* FindInitSingleton() {
     return nullptr;
 }
 
-bool ApplePlatform() {
-    RuntimePlatform p = Application::platform();
-    return p == RuntimePlatform::IPhonePlayer || p == RuntimePlatform::OSXEditor;
-}
+// The version answer's second entry is the iPhone client's; every other
+// platform reads the first.
+bool IsIPhone() { return Application::platform() == RuntimePlatform::IPhonePlayer; }
 
 }  // namespace
 
@@ -238,7 +237,7 @@ void VirsionController::OnVersionAnswer(const std::string& text) {
         menu->Login();
         menu->ShowLoginPanel();
     }
-    std::optional<int> remote = ApplePlatform() ? versions.iphone : versions.android;
+    std::optional<int> remote = IsIPhone() ? versions.iphone : versions.android;
     if (!remote) {
         OnVersionFailure("no version of this platform in \"" + text + "\"");
         return;

@@ -1,7 +1,6 @@
 #include "device/we_chat_plugins.h"
 
 #include <charconv>
-#include <climits>
 #include <optional>
 
 #include "connection/login_records.h"
@@ -33,18 +32,30 @@ Status CallHost(const std::string& method, std::vector<HostArg> args = {}) {
 
 std::string UidText() { return std::to_string(OnlineGameInfo::uid.load()); }
 
-// The number between the first two `mark`s of `text`: 1 to 10 ASCII digits
-// whose value lies in [low, high]; nothing for any other text.
-std::optional<int> MarkedNumber(const std::string& text, char mark, int low, int high) {
-    std::size_t open = text.find(mark);
-    if (open == std::string::npos) return std::nullopt;
-    std::size_t close = text.find(mark, open + 1);
-    if (close == std::string::npos) return std::nullopt;
-    std::string_view piece(text.data() + open + 1, close - open - 1);
-    if (piece.empty() || piece.size() > 10) return std::nullopt;
+// The second piece of `text` split at every `mark` (empty pieces kept); none
+// when the text holds no `mark`.
+std::optional<std::string_view> SecondPiece(std::string_view text, char mark) {
+    std::size_t first = text.find(mark);
+    if (first == std::string_view::npos) return std::nullopt;
+    std::size_t end = text.find(mark, first + 1);
+    if (end == std::string_view::npos) end = text.size();
+    return text.substr(first + 1, end - first - 1);
+}
+
+bool AllDigits(std::string_view s) {
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// `piece` as a whole number: 1 to 10 ASCII digits whose value lies in
+// [low, high]; nothing for any other text.
+std::optional<int> WholeNumber(std::string_view piece, int low, int high) {
+    if (piece.empty() || piece.size() > 10 || !AllDigits(piece)) return std::nullopt;
     long long value = 0;
     auto [end, err] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (err != std::errc{} || end != piece.data() + piece.size() || piece.front() == '-') return std::nullopt;
+    if (err != std::errc{} || end != piece.data() + piece.size()) return std::nullopt;
     if (value < low || value > high) return std::nullopt;
     return static_cast<int>(value);
 }
@@ -61,6 +72,20 @@ void WeChatPlugins::Awake() {
     if (!_instance) _instance = this;
     RegisterMethod("sendLoginMessage", [this](const std::string& text) { sendLoginMessage(text); });
     RegisterMethod("sendGetClipboardMessage", [this](const std::string& text) { sendGetClipboardMessage(text); });
+    // The calls a scene button may make by name: those with no or one text argument.
+    RegisterMethod("ShareRoomToFriends", [this] { ShareRoomToFriends(); });
+    RegisterMethod("CopySharetoClipboard", [this](const std::string& text) { CopySharetoClipboard(text); });
+    RegisterMethod("CopytoClipboard", [this] { CopytoClipboard(); });
+    RegisterMethod("ShareToXianliao", [this](const std::string& text) { ShareToXianliao(text); });
+    RegisterMethod("SaveImage", [this](const std::string& path) { SaveImage(path); });
+    RegisterMethod("ShareToCircle", [this] { ShareToCircle(); });
+    RegisterMethod("ShareImgUrl", [this](const std::string& url) { ShareImgUrl(url); });
+    RegisterMethod("sendWxImageToFriends", [this] { sendWxImageToFriends(); });
+    RegisterMethod("sendPriceWxImageToFriends", [this] { sendPriceWxImageToFriends(); });
+    RegisterMethod("ShareResultToFriends", [this](const std::string& text) { ShareResultToFriends(text); });
+    RegisterMethod("ClickToShop", [this] { ClickToShop(); });
+    RegisterMethod("Login", [this] { Login(); });
+    RegisterMethod("ReadClipboard", [this] { ReadClipboard(); });
 }
 
 void WeChatPlugins::Start() {
@@ -290,14 +315,18 @@ void WeChatPlugins::sendLoginMessage(const std::string& text) {
 void WeChatPlugins::sendGetClipboardMessage(const std::string& text) {
     // The clipboard holds whatever the player copied last: only the two
     // invitation forms act, and the text itself is never logged.
-    if (text.find('%') != std::string::npos) {
-        auto game = MarkedNumber(text, '%', 1, INT_MAX);
-        if (!game) return;
-        DeviceHooks::playBackVideo(std::to_string(*game));
+    if (auto game = SecondPiece(text, '%')) {
+        // The game code ends up in a servlet URL: only digits (or nothing) go on.
+        if (!AllDigits(*game)) {
+            Log::Warning("clipboard invitation: game code is not a number; ignored");
+            return;
+        }
+        DeviceHooks::playBackVideo(std::string(*game));
         return;
     }
-    if (text.find('&') == std::string::npos) return;
-    auto room = MarkedNumber(text, '&', kMinRoomCode, kMaxRoomCode);
+    auto piece = SecondPiece(text, '&');
+    if (!piece) return;
+    auto room = WholeNumber(*piece, kMinRoomCode, kMaxRoomCode);
     if (!room) return;
     TestLoom* loom = TestLoom::_instance;
     if (!loom) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -25,10 +26,10 @@ struct ClientRun {
     std::string output;
 };
 
-// Runs the client with `args`; its output goes to a file in `dir`. Killed after 60 s.
-ClientRun RunClient(const test::TempDir& dir, std::vector<std::string> args) {
+// Runs `args` (a program and its arguments); the output goes to a file in `dir`.
+// Killed after 60 s.
+ClientRun RunProgram(const test::TempDir& dir, std::vector<std::string> args) {
     std::string logPath = dir.File("client.log");
-    args.insert(args.begin(), MJ_CLIENT_PATH);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -38,7 +39,7 @@ ClientRun RunClient(const test::TempDir& dir, std::vector<std::string> args) {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     ClientRun run;
-    int rc = posix_spawn(&pid, MJ_CLIENT_PATH, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         run.output = "spawn failed";
@@ -58,6 +59,19 @@ ClientRun RunClient(const test::TempDir& dir, std::vector<std::string> args) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = Files::ReadText(logPath).value_or("");
     return run;
+}
+
+ClientRun RunClient(const test::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), MJ_CLIENT_PATH);
+    return RunProgram(dir, std::move(args));
+}
+
+// How many distinct colours a sample of the picture holds (a blank one has few).
+std::size_t ColoursOf(const Texture& t) {
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < t.height(); y += 3)
+        for (int x = 0; x < t.width(); x += 3) colours.insert(t.GetPixel(x, y));
+    return colours.size();
 }
 
 // Finds an object by path in a dump's "objects".
@@ -104,6 +118,38 @@ TEST(ClientTest, HeadlessRunWritesAScreenshotOfTheLobbyAndItsDump) {
     ASSERT_TRUE(tile);
     EXPECT_EQ((*tile)["sprite"], "14");
     EXPECT_TRUE(Files::Exists(dir.File("data"))) << "the data folder is created";
+}
+
+TEST(ClientTest, HeadlessRunWithoutDisplayShowsTheStartScene) {
+    test::TempDir dir;
+    std::string shot = test::ShotDir() + "/client_headless_start.png", dump = dir.File("dump.json");
+    ClientRun run = RunClient(dir, {"--headless", "--frames", "60", "--screenshot", shot, "--data", dir.File("data"),
+                                    "--dump-scene", dump, "--set", "cloud.endpoint=http://127.0.0.1:1/"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto picture = Texture::Decode(Files::ReadBytes(shot).value_or(Bytes{}));
+    ASSERT_TRUE(picture) << run.output;
+    EXPECT_EQ(picture.value()->width(), 1280);
+    EXPECT_EQ(picture.value()->height(), 720);
+    EXPECT_GT(ColoursOf(*picture.value()), 200u);
+    nlohmann::json j = ReadDump(dump);
+    EXPECT_EQ(j["scene"], "roomMenu");
+    EXPECT_TRUE(Find(j["objects"], "Canvas/weChatLoginPanel"));
+}
+
+// The windowed client under a virtual X display, when the machine has one.
+TEST(ClientTest, WindowUnderXvfbShowsTheStartScene) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    test::TempDir dir;
+    std::string shot = test::ShotDir() + "/client_window_start.png";
+    ClientRun run = RunProgram(dir, {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", MJ_CLIENT_PATH, "--seconds",
+                                     "2", "--screenshot", shot, "--data", dir.File("data"), "--set",
+                                     "cloud.endpoint=http://127.0.0.1:1/"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto picture = Texture::Decode(Files::ReadBytes(shot).value_or(Bytes{}));
+    ASSERT_TRUE(picture) << run.output;
+    EXPECT_EQ(picture.value()->width(), 1280);
+    EXPECT_EQ(picture.value()->height(), 720);
+    EXPECT_GT(ColoursOf(*picture.value()), 200u);
 }
 
 TEST(ClientTest, ScriptedTypingAndTapShowInTheDump) {

@@ -323,6 +323,15 @@ TEST_F(Popup, ChooseWithoutTheEntryKeepsTheAddress) {
     EXPECT_EQ(autoLogins, 1);
 }
 
+TEST_F(Popup, ChooseRefusesAnEntryThatIsNotANumericAddress) {
+    ConstInfo::ip = std::string("127.0.0.1");
+    ServerList::serverIP = {"evil.example.com", "127.0.0.5"};
+    popup->server->SetIsOn(true);
+    popup->Choose();
+    EXPECT_EQ(ConstInfo::ip.get(), "127.0.0.1");
+    EXPECT_EQ(autoLogins, 0);
+}
+
 // ---- address fetch ----
 
 TEST_F(Popup, ReGetIpTakesTheTrimmedAddressOverHttps) {

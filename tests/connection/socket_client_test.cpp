@@ -320,6 +320,15 @@ TEST_F(SocketClient, AnyReceivedLineEndsTheWait) {
     EXPECT_EQ(relogins, 0);
 }
 
+TEST_F(SocketClient, AJsonLineThatIsNotAnObjectStillEndsTheWait) {
+    ConnectNow();
+    loom->SocketSendMessage("{\"method\":\"responseReady\"}\r\n");
+    ASSERT_TRUE(loom->isWaitMsg.load());
+    ASSERT_TRUE(server.SendLine("[1,2]"));
+    ASSERT_TRUE(Await([&] { return !loom->isWaitMsg.load(); }));
+    EXPECT_TRUE(h.log().Contains("not a JSON object"));
+}
+
 TEST_F(SocketClient, ALineThatDoesNotParseDoesNotEndTheWait) {
     ConnectNow();
     int relogins = 0;

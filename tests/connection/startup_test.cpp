@@ -172,11 +172,12 @@ TEST_F(StartupTest, VersionAnswerChoosesUpdateOrStartUpByPlatform) {
         {"111=110", RuntimePlatform::IPhonePlayer, false},
         {"110=111", RuntimePlatform::IPhonePlayer, true},
         {"110=111", RuntimePlatform::Android, false},
+        {"110=111", RuntimePlatform::OSXEditor, false},  // the second entry is the iPhone's alone
         {"109=109:115=115", RuntimePlatform::Android, false},  // only the first piece counts
         {"=111==110", RuntimePlatform::Android, true},        // empty pieces dropped
     };
     for (const VersionCase& c : cases) {
-        SCOPED_TRACE(std::string(c.answer) + (c.platform == RuntimePlatform::Android ? " Android" : " iPhone"));
+        SCOPED_TRACE(std::string(c.answer) + " " + RuntimePlatformName(c.platform));
         ForgetProcess();
         Application::SetPlatform(c.platform);
         cloud.ServeText(kVersionPath, c.answer);
