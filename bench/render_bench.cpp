@@ -1,6 +1,8 @@
 // Off-screen frames of a table-sized scene at 1280x720: four seats of 14 tiles, discards, name plates and buttons.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <string>
 
@@ -96,7 +98,16 @@ void RunFrames(benchmark::State& state, int discards[4], const char* name) {
     BuildTable(discards);
     engine.StepFrames(1);
     renderer.value()->RenderFrame();  // fills the caches, as the first frame of a scene does
-    for (auto _ : state) renderer.value()->RenderFrame();
+    auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    for (auto _ : state) {
+        renderer.value()->RenderFrame();
+        ++frames;
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                static_cast<double>(frames > 0 ? frames : 1);
+    // A phone-class device keeps 60 frames per second while a frame stays under 8 ms here.
+    state.SetLabel(ms < 8.0 ? "under the 8 ms limit: ok" : "OVER the 8 ms limit");
     // MJ_RENDER_BENCH_SHOT=dir: keep a picture of each table to look at
     if (const char* dir = std::getenv("MJ_RENDER_BENCH_SHOT")) {
         auto frame = renderer.value()->ReadPixels();
