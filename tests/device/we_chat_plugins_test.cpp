@@ -1,5 +1,6 @@
 // The sharing bridge: the exact host calls of every operation, their failure logs, clipboard invitations, the WeChat sign-in sender and the location answer.
 #include <functional>
+#include <optional>
 
 #include "device/other_share.h"
 #include "device/test_location.h"
@@ -126,6 +127,50 @@ TEST_F(Bridge, EveryOperationMakesItsHostCallAndLogsItsFailure) {
     EXPECT_EQ(Files::ReadText(pictures.File("a.png")).value_or(""), "shot");
 }
 
+// Scene buttons and the lobby reach the bridge by name, as the host's callbacks do.
+TEST_F(Bridge, EveryCallWithNoOrOneTextArgumentAnswersToItsName) {
+    OnlineGameInfo::roomcode = 88;
+    OnlineGameInfo::way = 2;
+    OnlineGameInfo::locway = 0;
+    OnlineGameInfo::pay = 1;
+    OnlineGameInfo::maxPlayer = 3;
+    OnlineGameInfo::uid = 42;
+    ConstInfo::downAppUrlStr = std::string("https://dl.example/app");
+    ConstInfo::priceAppUrlStr = std::string("https://price.example/?uid=");
+    Settings::Set("service.account", "svcid123");
+    const std::string data = Application::persistentDataPath();
+    struct Row {
+        std::string method;
+        std::string argument;
+        std::string hostCall;
+    };
+    const std::vector<Row> rows = {
+        {"ShareRoomToFriends", "", R"(ShareRoomToFriends("88", "买嘴", "非定位房", "玩4局", "https://dl.example/app", LOGO))"},
+        {"CopySharetoClipboard", "邀请你", R"(CopytoClipboard("邀请你"))"},
+        {"CopytoClipboard", "", R"(CopytoClipboard("svcid123"))"},
+        {"ShareToXianliao", "闲聊", R"(SendXLTextMessage("闲聊"))"},
+        {"SaveImage", data + "/none.png", "SaveImage(\"" + data + "/none.png\")"},
+        {"ShareToCircle", "", R"(ShareToCircle(2, "https://price.example/?uid=42", LOGO))"},
+        {"ShareImgUrl", "https://img.example/y.jpg", R"(ShareImgUrl(2, "https://img.example/y.jpg", LOGO))"},
+        {"sendWxImageToFriends", "", "sendWxLocalImageToFriends(2, \"" + data + "/a.png\", 5, 5)"},
+        {"sendPriceWxImageToFriends", "", "sendWxLocalImageToFriends(1, \"" + data + "/b.jpg\", 5, 5)"},
+        {"ShareResultToFriends", "战绩", R"(sendWxTextToFriend("战绩"))"},
+        {"ClickToShop", "", "LauchMiniApp()"},
+        {"Login", "", "weiLogin()"},
+        {"ReadClipboard", "", R"(ReadClipboard("test"))"},
+    };
+    GameObject* manager = GameObject::FindInScene(WeChatPlugins::kObjectName);
+    ASSERT_NE(manager, nullptr);
+    const std::string size = LogoSize();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        host->ClearJournal();
+        EXPECT_TRUE(manager->SendMessage(row.method, row.argument));
+        EXPECT_EQ(host->JournalText(),
+                  std::vector<std::string>{Replace(row.hostCall, "LOGO", "<" + size + " bytes>")});
+    }
+}
+
 TEST_F(Bridge, TheLogoTravelsAsThePngOfTheLogoPicture) {
     host->SetWeChatInstalled(true);
     plugins->ShareToCircle(0);
@@ -190,20 +235,45 @@ TEST_F(Bridge, ClipboardRoomCodesJoinOnlyInTheirForm) {
     std::vector<std::string> games;
     DeviceHooks::playBackVideo.Set([&](const std::string& code) { games.push_back(code); });
 
-    for (const char* text : {"&0&", "&10000&", "&ab&", "abc", "", "&12", "& 12&", "&+12&", "&-5&", "&1e2&",
-                             "&99999999999999999999&", "a%x%b&5&", "%77"}) {
-        SCOPED_TRACE(text);
-        Callback("manager", "sendGetClipboardMessage", text);
-        EXPECT_EQ(OnlineGameInfo::roomcode.load(), 0);
+    // The text is split at every "&"; the second piece is the room.
+    struct Case {
+        std::string text;
+        int room;  // 0: nothing is joined
+    };
+    const std::vector<Case> cases = {
+        {"房号&12&", 12},
+        {"房号&13& 速来", 13},
+        {"&12", 12},  // no closing mark needed
+        {"&9999&&1&", 9999},
+        {"&0007&", 7},
+        {"&0&", 0},
+        {"&10000&", 0},
+        {"&ab&", 0},
+        {"abc", 0},
+        {"", 0},
+        {"&", 0},
+        {"&&12&", 0},  // the second piece is empty
+        {"12&34&", 34},
+        {"& 12&", 0},
+        {"&+12&", 0},
+        {"&-5&", 0},
+        {"&1e2&", 0},
+        {"&99999999999999999999&", 0},
+        {"a%x%b&5&", 0},  // "%" wins, and its game code is not a number
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnlineGameInfo::roomcode = 0;
+        Callback("manager", "sendGetClipboardMessage", c.text);
+        EXPECT_EQ(OnlineGameInfo::roomcode.load(), c.room);
+        if (c.room) {
+            expected.push_back(R"({"method":"joinRoomByCode","directTo":"main","code":)" + std::to_string(c.room) + "}");
+        }
     }
-    Callback("manager", "sendGetClipboardMessage", "房号&12& 速来");
-    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 12);
-    Callback("manager", "sendGetClipboardMessage", "&9999&&1&");
-    ASSERT_TRUE(server.WaitForLines(2));
+    ASSERT_TRUE(server.WaitForLines(expected.size()));
     h.Frames(2);
-    EXPECT_EQ(server.Lines(), (std::vector<std::string>{R"({"method":"joinRoomByCode","directTo":"main","code":12})",
-                                                         R"({"method":"joinRoomByCode","directTo":"main","code":9999})"}));
-    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 9999);
+    EXPECT_EQ(server.Lines(), expected);
     EXPECT_TRUE(games.empty());
     // The clipboard may hold anything the player copied: none of it is logged.
     EXPECT_FALSE(h.log().Contains("速来"));
@@ -215,29 +285,41 @@ TEST_F(Bridge, ClipboardGameCodesGoToTheReplayLauncher) {
     ASSERT_TRUE(server.WaitForConnections(1));
     std::vector<std::string> games;
     DeviceHooks::playBackVideo.Set([&](const std::string& code) { games.push_back(code); });
+    // The text is split at every "%"; the second piece goes on as it is, when
+    // it is empty or all digits.
     struct Case {
         std::string text;
-        std::string game;  // empty: nothing is replayed
+        std::optional<std::string> game;  // none: nothing is handed on
     };
     const std::vector<Case> cases = {
         {"%77%", "77"},
         {"a%77%b&5&", "77"},  // "%" wins over "&"
         {"回放码%123456%", "123456"},
-        {"%0077%", "77"},
-        {"%2147483647%", "2147483647"},
-        {"%2147483648%", ""},
+        {"%77", "77"},
+        {"%0077%", "0077"},
+        {"%2147483648%", "2147483648"},
+        {"x%", ""},  // one "%" at the end: an empty code
         {"abc%", ""},
         {"%%", ""},
-        {"%0%", ""},
-        {"%7a%", ""},
-        {"%77&uid=1%", ""},
-        {"%-7%", ""},
+        {"%", ""},
+        {"%%77%", ""},
+        {"%7a%", std::nullopt},
+        {"%77&uid=1%", std::nullopt},
+        {"%-7%", std::nullopt},
+        {"% 77%", std::nullopt},
+        {"%../x?y=1%", std::nullopt},
+        {"%７７%", std::nullopt},  // full-width digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         games.clear();
+        h.log().Clear();
         Callback("manager", "sendGetClipboardMessage", c.text);
-        EXPECT_EQ(games, c.game.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.game});
+        EXPECT_EQ(games, c.game ? std::vector<std::string>{*c.game} : std::vector<std::string>{});
+        if (!c.game) {
+            EXPECT_TRUE(h.log().Contains("game code is not a number"));
+            EXPECT_FALSE(h.log().Contains(c.text)) << "the clipboard text stays out of the log";
+        }
     }
     // No room was joined on the way.
     Callback("manager", "sendGetClipboardMessage", "&3&");
