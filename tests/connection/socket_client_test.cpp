@@ -325,8 +325,8 @@ TEST_F(SocketClient, AJsonLineThatIsNotAnObjectStillEndsTheWait) {
     loom->SocketSendMessage("{\"method\":\"responseReady\"}\r\n");
     ASSERT_TRUE(loom->isWaitMsg.load());
     ASSERT_TRUE(server.SendLine("[1,2]"));
-    ASSERT_TRUE(Await([&] { return !loom->isWaitMsg.load(); }));
-    EXPECT_TRUE(h.log().Contains("not a JSON object"));
+    ASSERT_TRUE(Await([&] { return h.log().Contains("not a JSON object"); }));
+    EXPECT_FALSE(loom->isWaitMsg.load());
 }
 
 TEST_F(SocketClient, ALineThatDoesNotParseDoesNotEndTheWait) {
