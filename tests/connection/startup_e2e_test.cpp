@@ -26,6 +26,7 @@
 #include "shared/online_game_info.h"
 #include "support/game_server.h"
 #include "support/harness.h"
+#include "support/scene_driver.h"
 #include "support/http_server.h"
 
 namespace mj::test {
@@ -81,22 +82,11 @@ protected:
         h.engine().scenes().LoadSceneNow("roomMenu");
     }
 
-    GameObject* Find(const std::string& path) { return GameObject::FindInScene(path); }
-    bool Shown(const std::string& path) {
-        GameObject* o = Find(path);
-        return o && o->activeInHierarchy();
-    }
-    // A touch at the object's centre, which must reach it (nothing covers it).
-    void Tap(const std::string& path) {
-        GameObject* o = Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(EventSystem::Get().TapObject(o)) << path << " is covered";
-        h.Frames(2);
-    }
+    GameObject* Find(const std::string& path) { return FindPath(path); }
+    bool Shown(const std::string& path) { return test::Shown(path); }
+    void Tap(const std::string& path) { TapPath(h, path); }
     void Type(const std::string& path, const std::string& text) {
-        Tap(path);
-        EventSystem::Get().TypeText(text);
-        h.Frames(1);
+        TypeInto(h, path, text);
         EXPECT_EQ(Find(path)->GetComponent<InputField>()->text(), text);
     }
     std::string TextOf(const std::string& path) {

@@ -1,0 +1,19 @@
+// Driving a built scene as a player would: find objects by path, tap them, type into them.
+#pragma once
+
+#include <string>
+
+#include "platform/game_object.h"
+#include "support/harness.h"
+
+namespace mj::test {
+
+GameObject* FindPath(const std::string& path);
+// Whether the object exists and is active in the hierarchy.
+bool Shown(const std::string& path);
+// A touch at the object's centre, which must reach it (nothing covers it); then two frames.
+void TapPath(Harness& h, const std::string& path);
+// Taps the input field, types `text` and steps a frame.
+void TypeInto(Harness& h, const std::string& path, const std::string& text);
+
+}  // namespace mj::test
