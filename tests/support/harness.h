@@ -65,6 +65,13 @@ public:
     // Steps frames (of virtual time) until `done` holds; gives up after
     // `wallSeconds` of real time, for conditions that wait on real sockets.
     bool StepUntil(const std::function<bool()>& done, double wallSeconds = 10.0, float dt = kFrame);
+    // Steps frames with the clock held (no game time passes) until `done`
+    // holds; gives up after `wallSeconds` of real time. Use it while a real
+    // socket or HTTP answer is on its way, so no client timer can fire because
+    // the machine is slow.
+    bool Await(const std::function<bool()>& done, double wallSeconds = 10.0) {
+        return StepUntil(done, wallSeconds, 0.0f);
+    }
     // Steps frames until `seconds` of game time have passed.
     void Advance(double seconds, float dt = kFrame);
 
