@@ -124,6 +124,14 @@ std::optional<R> ParseOrLog(const Line& l, const char* method) {
 void ToTable(const Line& l) { Enqueue<SocketMessageUI>(l, "SocketMessageUI"); }
 void ToLogin(const Line& l) { Enqueue<SocketMessageLogin>(l, "SocketMessageLogin"); }
 
+void OnShowWordsRow(const Line& l) {
+    if (!SocketMessageChat::hasReader.load()) {
+        Log::Info("no table chat; chat line dropped");
+        return;
+    }
+    Enqueue<SocketMessageChat>(l, "SocketMessageChat");
+}
+
 void OnRoomJoinRow(const Line& l) {
     Unlock(l, "joinRoom");
     Log::Info("方法：JoinRoom");
@@ -272,7 +280,7 @@ const std::unordered_map<std::string_view, Row>& Rows() {
         {"onWeixinLogined", ToLogin},
         {"onJoinRoomOtherUser", ToLogin},
         {"onCreateRoom", OnCreateRoomRow},
-        {"onShowWords", [](const Line& l) { Enqueue<SocketMessageChat>(l, "SocketMessageChat"); }},
+        {"onShowWords", OnShowWordsRow},
         {"PlayerTalk", [](const Line& l) { Enqueue<SocketAudioChatQueue>(l, "SocketAudioChatQueue"); }},
         {"onRoomClear", [](const Line& l) { Enqueue<HeartBeat>(l, "HeartBeat"); }},
         {"heartbeat", [](const Line&) {}},

@@ -1,6 +1,7 @@
 // Queue holders of the network root: the table, voice, chat and room-list queues, each drained on the main thread.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -55,7 +56,13 @@ class SocketMessageUI : public QueueHolder<SocketMessageUI> {};
 class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> {};
 
 // The chat queue: "onShowWords" lines, drained one per frame by the table chat.
-class SocketMessageChat : public QueueHolder<SocketMessageChat> {};
+// Lines arriving while no table chat reads the queue are dropped, so chat heard
+// in the lobby neither piles up nor replays at the next table.
+class SocketMessageChat : public QueueHolder<SocketMessageChat> {
+public:
+    // Set by the table chat while it is live (main thread); read by the dispatch (receive thread).
+    inline static std::atomic<bool> hasReader{false};
+};
 
 // The voice queue: "PlayerTalk" lines, handed one per frame to the speaker's seat.
 class SocketAudioChatQueue : public QueueHolder<SocketAudioChatQueue> {

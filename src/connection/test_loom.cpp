@@ -256,6 +256,7 @@ void TestLoom::CloseConnect() {
     clear(SocketMessageUI::LiveQueue(), "断线后清除SocketMessageUI队列消息");
     clear(SocketMessageLogin::LiveQueue(), "断线后清除SocketMessageLogin队列消息");
     clear(HeartBeat::LiveQueue(), "断线后清除HeartBeat队列消息");
+    clear(SocketMessageChat::LiveQueue(), "断线后清除SocketMessageChat队列消息");
 
     isWaitMsg = false;
     OnlineGameInfo::isConnectServe = false;

@@ -87,7 +87,7 @@ protected:
     // Up to the WeChat sign-in panel, with the network root and the sharing bridge made.
     void StartUp() {
         // The clock stands still while real sockets answer, so no watchdog can trip meanwhile.
-        ASSERT_TRUE(h.StepUntil([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }, 10.0, 0.0f))
+        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }, 10.0))
             << h.log().Joined();
         ASSERT_NE(Find("manager"), nullptr);
     }
@@ -99,8 +99,7 @@ protected:
         Type("Canvas/loginPanel/box/username", user);
         Type("Canvas/loginPanel/box/passsword", password);
         Tap("Canvas/loginPanel/box/btnLogin");
-        ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }, 10.0,
-                                0.0f))
+        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }, 10.0))
             << h.log().Joined();
         // The id card is known: the guide view opens 0.5 s later; closed, the lobby is bare.
         h.Advance(0.6);
@@ -256,11 +255,11 @@ TEST_F(Lobby, DroppedByTheServerTheClientSignsInAgainFromTheSavedLogin) {
     }
     EXPECT_LE(reconnectAt - droppedAt, 6.0 + 5 * Harness::kFrame);
     // The clock stands still while the new connection comes up on loopback.
-    ASSERT_TRUE(h.StepUntil([&] { return game.CountContaining(kLoginMethod) >= 2; }, 10.0, 0.0f))
+    ASSERT_TRUE(h.Await([&] { return game.CountContaining(kLoginMethod) >= 2; }, 10.0))
         << h.log().Joined();
     EXPECT_LT(h.engine().time() - reconnectAt, 1e-6);
     // The server's answer signs the client in again.
-    ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("socketmessageLOgin:onLogin"); }, 10.0, 0.0f))
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("socketmessageLOgin:onLogin"); }, 10.0))
         << h.log().Joined();
     h.Advance(1.0);
 

@@ -6,7 +6,11 @@
 namespace mj::test {
 namespace {
 
-using BadInput = LoomTest;
+// Chat lines are read back from the chat queue, as a live table chat would.
+class BadInput : public LoomTest {
+protected:
+    BadInput() { SocketMessageChat::hasReader = true; }
+};
 
 struct Case {
     const char* name;

@@ -108,7 +108,7 @@ protected:
         GameObject* o = GameObject::Create("lobby");
         Lobby* lobby = o->AddComponent<Lobby>();
         h.Frames(1);
-        h.StepUntil([&] {
+        h.Await([&] {
             const BundleUpdate& b = lobby->bundles;
             return (b.checked() && !b.canload && lobby->completions > 0) || b.setComplete() ||
                    h.log().Contains("cloud version bundle");

@@ -92,6 +92,7 @@ TEST_F(Dispatch, MethodTable) {
     rows.push_back(Row{"{\"method\":\"noSuchMethod\",\"a\":[1,{\"b\":null}]}", Dest::None});
     rows.push_back(Row{"{\"pos\":1}", Dest::None});
 
+    SocketMessageChat::hasReader = true;  // a table chat is live
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
         ClearQueues();
@@ -402,11 +403,30 @@ TEST_F(Dispatch, AHookThatNobodyInstalledIsSkipped) {
 
 TEST_F(Dispatch, AMissingQueueHolderLosesTheLine) {
     ConnectNow();
+    SocketMessageChat::hasReader = true;
     DestroyImmediate(chat);
     ASSERT_TRUE(DeliverLine("{\"method\":\"onShowWords\",\"words\":\"x\"}"));
     EXPECT_TRUE(h.log().Contains("no SocketMessageChat; line lost"));
     ASSERT_TRUE(DeliverLine("{\"method\":\"onShowReady\"}"));
     EXPECT_EQ(ui->messageQueue->Count(), 1u);
+}
+
+TEST_F(Dispatch, ChatLinesWaitOnlyForALiveTableChatAndGoWithTheConnection) {
+    ConnectNow();
+    const std::string words = "{\"method\":\"onShowWords\",\"words\":\"x\"}";
+    // In the lobby nothing reads the chat: the lines are dropped, not kept for the next table.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(DeliverLine(words));
+    EXPECT_EQ(chat->messageQueue->Count(), 0u);
+    EXPECT_EQ(h.log().Count("no table chat; chat line dropped"), 3);
+
+    SocketMessageChat::hasReader = true;
+    ASSERT_TRUE(DeliverLine(words));
+    ASSERT_TRUE(DeliverLine("{\"method\":\"onShowWords\",\"words\":\"y\"}"));
+    EXPECT_EQ(chat->messageQueue->Count(), 2u);
+
+    loom->CloseConnect();
+    EXPECT_EQ(chat->messageQueue->Count(), 0u);
+    EXPECT_TRUE(h.log().Contains("断线后清除SocketMessageChat队列消息"));
 }
 
 TEST_F(Dispatch, ActionsOfAConnectionClosedOnPurposeDoNotRun) {

@@ -31,6 +31,7 @@ protected:
         ConstInfo::ResetForTests();
         OnlineGameInfo::ResetForTests();
         ConnectionHooks::ResetForTests();
+        SocketMessageChat::hasReader = false;
         SocketAudioChatQueue::locked = false;
         HeartBeat::connectTime = 0.0f;
         Screen::SetSize(1920, 1080);

@@ -105,7 +105,7 @@ protected:
     // Enables the picker and steps until its probe run ended.
     void Open(ServerChooseNew* picker) {
         pickerObject->SetActive(true);
-        ASSERT_TRUE(h.StepUntil([&] { return !picker->running(); }));
+        ASSERT_TRUE(h.Await([&] { return !picker->running(); }));
         h.Frames(1);
     }
     std::vector<std::string> RowNames() const {
@@ -244,7 +244,7 @@ protected:
     void Open() {
         ServerList::serverIP.clear();
         listObject->SetActive(true);
-        ASSERT_TRUE(h.StepUntil([&] { return !ServerList::serverIP.empty(); }));
+        ASSERT_TRUE(h.Await([&] { return !ServerList::serverIP.empty(); }));
         h.Frames(1);
     }
     GameObject* listObject = nullptr;

@@ -12,7 +12,11 @@
 namespace mj::test {
 namespace {
 
-using SocketClient = LoomTest;
+// The framing tests read chat lines back from the chat queue, as a live table chat would.
+class SocketClient : public LoomTest {
+protected:
+    SocketClient() { SocketMessageChat::hasReader = true; }
+};
 
 TEST_F(SocketClient, TwoLinesInOneReadAreDispatchedInOrder) {
     ConnectNow();
@@ -192,7 +196,7 @@ TEST_F(SocketClient, ClosingOnPurposeEndsQuietly) {
     EXPECT_FALSE(h.log().Contains("没有连上"));
 }
 
-TEST_F(SocketClient, CloseEmptiesTheTableLoginAndKeepAliveQueuesOnly) {
+TEST_F(SocketClient, CloseEmptiesTheTableLoginKeepAliveAndChatQueuesOnly) {
     ui->messageQueue->Push("{\"method\":\"onShowReady\"}");
     login->messageQueue->Push("{\"method\":\"onLoginError\"}");
     heart->messageQueue->Push("{\"method\":\"onRoomClear\"}");
@@ -206,11 +210,11 @@ TEST_F(SocketClient, CloseEmptiesTheTableLoginAndKeepAliveQueuesOnly) {
     EXPECT_TRUE(ui->messageQueue->Empty());
     EXPECT_TRUE(login->messageQueue->Empty());
     EXPECT_TRUE(heart->messageQueue->Empty());
-    EXPECT_EQ(chat->messageQueue->Count(), 1u);
+    EXPECT_TRUE(chat->messageQueue->Empty());
     EXPECT_EQ(voice->messageQueue->Count(), 1u);
     EXPECT_FALSE(loom->isWaitMsg.load());
     for (const char* text : {"断线后清除SocketMessageUI队列消息", "断线后清除SocketMessageLogin队列消息",
-                             "断线后清除HeartBeat队列消息"}) {
+                             "断线后清除HeartBeat队列消息", "断线后清除SocketMessageChat队列消息"}) {
         EXPECT_EQ(h.log().Count(text), 1) << text;
     }
     loom->CloseConnect();  // nothing to clear, no socket: no new log lines, no error

@@ -116,13 +116,13 @@ TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {
     Boot(1280, 720);
     // The version check shows the sign-in panel and starts the network root; WeChat is
     // absent on the desktop, so the WeChat panel comes first.
-    ASSERT_TRUE(h.StepUntil([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }))
+    ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }))
         << h.log().Joined();
     EXPECT_FALSE(Shown("Canvas/loginPanel"));
     EXPECT_NE(PopupMessage::_instance, nullptr);
     EXPECT_NE(Find("manager"), nullptr);
     EXPECT_EQ(game.connectionCount(), 0);
-    ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("feedBackUrlStr"); }));
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("feedBackUrlStr"); }));
     EXPECT_EQ(ConstInfo::feedBackUrlStr.get(), "http://127.0.0.1:1/feedback");
     Shot("roomMenu_signin_wechat_1280x720.png");
 
@@ -140,7 +140,7 @@ TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {
     EXPECT_NE(login.find("\"pass\":\"" + Md5HexUpper("alice" + time + "s3cret") + "\""), std::string::npos) << login;
 
     // Signed in: the panels go, the player's texts fill the top bar.
-    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
+    ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
         << h.log().Joined();
     h.Frames(2);
     EXPECT_FALSE(Shown("Canvas/weChatLoginPanel"));
@@ -165,7 +165,7 @@ TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {
     ASSERT_TRUE(game.WaitForLineContaining("\"method\":\"createRoom\""));
 
     // "onRoomJoin" in the lobby loads the table scene.
-    ASSERT_TRUE(h.StepUntil([&] { return h.engine().scenes().activeSceneName() == "game"; })) << h.log().Joined();
+    ASSERT_TRUE(h.Await([&] { return h.engine().scenes().activeSceneName() == "game"; })) << h.log().Joined();
     EXPECT_EQ(OnlineGameInfo::roomcode.load(), 4321);
     EXPECT_TRUE(OnlineGameInfo::isMaster.load());
     EXPECT_EQ(game.connectionCount(), 1) << "one connection all the way";
@@ -176,12 +176,12 @@ TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {
 
 TEST_F(ClientFromNothing, LobbyFitsAFourByThreeScreen) {
     Boot(1024, 768);
-    ASSERT_TRUE(h.StepUntil([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }));
+    ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }));
     Tap("Canvas/weChatLoginPanel/btnAccount");
     Type("Canvas/loginPanel/box/username", "bob");
     Type("Canvas/loginPanel/box/passsword", "pw");
     Tap("Canvas/loginPanel/box/btnLogin");
-    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }));
+    ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }));
     h.Advance(0.3);
     Tap("Canvas/RegPanel/box/btnOk");
     Shot("roomMenu_lobby_1024x768.png");
@@ -204,7 +204,7 @@ TEST_F(ClientFromNothing, LobbyFitsAFourByThreeScreen) {
 TEST_F(ClientFromNothing, FailedVersionCheckShowsTheAlertAndTheSignInRetries) {
     cloud.ServeText("/gameLzMahjong/SetCorpinfo", "", 503);
     Boot(1280, 720);
-    ASSERT_TRUE(h.StepUntil([] { return VirsionController::ischecked; }));
+    ASSERT_TRUE(h.Await([] { return VirsionController::ischecked; }));
     h.Frames(3);
     EXPECT_TRUE(Shown("Canvas/panelAlert"));
     EXPECT_TRUE(Shown("Canvas/weChatLoginPanel")) << "the sign-in stays reachable";
@@ -218,9 +218,9 @@ TEST_F(ClientFromNothing, FailedVersionCheckShowsTheAlertAndTheSignInRetries) {
     Type("Canvas/loginPanel/box/passsword", "pw");
     Tap("Canvas/loginPanel/box/btnLogin");
     // The version check ran again, the network root came up, and the login went out.
-    ASSERT_TRUE(h.StepUntil([&] { return game.CountContaining("\"method\":\"login\"") > 0; })) << h.log().Joined();
+    ASSERT_TRUE(h.Await([&] { return game.CountContaining("\"method\":\"login\"") > 0; })) << h.log().Joined();
     EXPECT_EQ(cloud.RequestsTo("/gameLzMahjong/SetCorpinfo").size(), 2u);
-    ASSERT_TRUE(h.StepUntil([&] { return OnlineGameInfo::logined.load(); }));
+    ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load(); }));
     EXPECT_FALSE(Shown("Canvas/panelAlert"));
 }
 

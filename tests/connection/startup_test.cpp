@@ -120,11 +120,11 @@ protected:
 
     // Until the version answer has been handled and the start-up settled.
     bool AwaitChecked() {
-        return h.StepUntil([] { return VirsionController::ischecked; }) && (h.Frames(3), true);
+        return h.Await([] { return VirsionController::ischecked; }) && (h.Frames(3), true);
     }
     // Until the remote configuration file has been fetched and handled.
     bool AwaitConfig() {
-        return h.StepUntil([&] { return Fetches(kConfigPath) > 0 && h.log().Contains("priceAppUrlStr"); });
+        return h.Await([&] { return Fetches(kConfigPath) > 0 && h.log().Contains("priceAppUrlStr"); });
     }
 
     TestHttpServer cloud;
@@ -227,7 +227,7 @@ TEST_F(StartupTest, FailedVersionAnswerShowsTheAlertAndTheNextSignInChecksAgain)
     int continued = 0;
     ASSERT_TRUE(ConnectionHooks::rerunVersionCheck.IsSet());
     EXPECT_TRUE(ConnectionHooks::rerunVersionCheck([&] { ++continued; }));
-    ASSERT_TRUE(h.StepUntil([&] { return Fetches(kVersionPath) == 2 && VirsionController::failed(); }));
+    ASSERT_TRUE(h.Await([&] { return Fetches(kVersionPath) == 2 && VirsionController::failed(); }));
     h.Frames(3);
     EXPECT_TRUE(Panel("panelAlert")->activeSelf());
     EXPECT_EQ(continued, 0);
@@ -235,7 +235,7 @@ TEST_F(StartupTest, FailedVersionAnswerShowsTheAlertAndTheNextSignInChecksAgain)
     // The server is back: the next attempt starts up, then the sign-in goes on.
     cloud.ServeText(kVersionPath, "110=110");
     EXPECT_TRUE(ConnectionHooks::rerunVersionCheck([&] { ++continued; }));
-    ASSERT_TRUE(h.StepUntil([&] { return continued > 0; })) << h.log().Joined();
+    ASSERT_TRUE(h.Await([&] { return continued > 0; })) << h.log().Joined();
     EXPECT_EQ(continued, 1);
     EXPECT_NE(TestLoom::_instance, nullptr);
     EXPECT_FALSE(Panel("panelAlert")->activeSelf());
@@ -255,7 +255,7 @@ TEST_F(StartupTest, FailureSurvivesAReloadOfTheStartScene) {
     cloud.ServeText(kVersionPath, "110=110");
     bool continued = false;
     EXPECT_TRUE(ConnectionHooks::rerunVersionCheck([&] { continued = true; }));
-    ASSERT_TRUE(h.StepUntil([&] { return continued; }));
+    ASSERT_TRUE(h.Await([&] { return continued; }));
     EXPECT_NE(TestLoom::_instance, nullptr);
 }
 
@@ -265,7 +265,7 @@ TEST_F(StartupTest, SavedLoginGoesOutBeforeTheRemoteConfigurationIsFetched) {
     CookieHelper::SaveCookie("alice");
     Start();
     bool loginLoggedFirst = false;
-    ASSERT_TRUE(h.StepUntil([&] {
+    ASSERT_TRUE(h.Await([&] {
         if (Fetches(kConfigPath) == 0) return false;
         loginLoggedFirst = h.log().Contains("login:");
         return true;
@@ -320,7 +320,7 @@ TEST(RemoteConfig, MissingKeysAreSkippedAndTheRestRead) {
 TEST_F(StartupTest, UnreachableConfigurationLeavesTheLinksUnset) {
     cloud.ServeText(kConfigPath, "gone", 404);
     Start();
-    ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("remote configuration not read"); }));
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("remote configuration not read"); }));
     EXPECT_EQ(ConstInfo::priceAppUrlStr.get(), "");
     EXPECT_NE(TestLoom::_instance, nullptr);
 }
@@ -352,7 +352,7 @@ TEST_F(StartupTest, PickedServerIsProbedOnReloadAndForgottenWhenSilent) {
     ConstInfo::selip = std::string("127.0.0.1");
     std::size_t probes = Fetches(kVersionPath);
     Start();
-    ASSERT_TRUE(h.StepUntil([&] { return StartUp() && StartUp()->enabled(); }));
+    ASSERT_TRUE(h.Await([&] { return StartUp() && StartUp()->enabled(); }));
     h.Frames(2);
     EXPECT_EQ(Fetches(kVersionPath), probes + 1);
     EXPECT_FALSE(Panel("LoadPanel")->activeSelf());
@@ -362,7 +362,7 @@ TEST_F(StartupTest, PickedServerIsProbedOnReloadAndForgottenWhenSilent) {
     // A picked server that does not answer: forgotten, and the check is not repeated.
     ConstInfo::selip = std::string("127.0.0.2");
     Start();
-    ASSERT_TRUE(h.StepUntil([] { return ConstInfo::selip.get().empty(); }));
+    ASSERT_TRUE(h.Await([] { return ConstInfo::selip.get().empty(); }));
     h.Frames(3);
     EXPECT_FALSE(StartUp()->enabled());
     EXPECT_EQ(Fetches(kVersionPath), probes + 1);

@@ -199,7 +199,7 @@ TEST(HttpRequestTest, AsyncGetIsSteppedByFrames) {
     server.ServeText("/ver.txt", "12");
     auto request = HttpClient::GetAsync(server.Url("/ver.txt"));
     EXPECT_FALSE(request->done());
-    ASSERT_TRUE(h.StepUntil([&] { return request->done(); }));
+    ASSERT_TRUE(h.Await([&] { return request->done(); }));
     EXPECT_TRUE(request->ok()) << request->error();
     EXPECT_EQ(request->status(), 200);
     EXPECT_EQ(request->text(), "12");
@@ -211,7 +211,7 @@ TEST(HttpRequestTest, AsyncErrorKeepsStatusAndBody) {
     Harness h;
     TestHttpServer server;
     auto request = HttpClient::GetAsync(server.Url("/nothing"));
-    ASSERT_TRUE(h.StepUntil([&] { return request->done(); }));
+    ASSERT_TRUE(h.Await([&] { return request->done(); }));
     EXPECT_FALSE(request->ok());
     EXPECT_EQ(request->status(), 404);
     EXPECT_EQ(request->body(), "not found");
@@ -227,7 +227,7 @@ TEST(HttpRequestTest, ManyRequestsAtOnceAllComplete) {
         server.ServeText("/r" + std::to_string(i), "body" + std::to_string(i));
         requests.push_back(HttpClient::GetAsync(server.Url("/r" + std::to_string(i))));
     }
-    ASSERT_TRUE(h.StepUntil([&] {
+    ASSERT_TRUE(h.Await([&] {
         for (auto& r : requests) {
             if (!r->done()) return false;
         }
@@ -243,7 +243,7 @@ TEST(HttpRequestTest, AsyncMultipartPost) {
     HttpForm form;
     form.AddFile("file", "voice.wav", Bytes{'R', 'I', 'F', 'F', 0, 0, 0xff}, "audio/wav").AddField("uid", "7");
     auto request = HttpClient::PostFormAsync(server.Url("/gameLzMahjong/UploadMp3"), form);
-    ASSERT_TRUE(h.StepUntil([&] { return request->done(); }));
+    ASSERT_TRUE(h.Await([&] { return request->done(); }));
     ASSERT_TRUE(request->ok()) << request->error();
     auto reqs = server.Requests();
     ASSERT_EQ(reqs.size(), 1u);
@@ -285,7 +285,7 @@ TEST(HttpRequestTest, TaskThatAwaitsRequestResumesWhenDone) {
     ASSERT_NE(fetcher->request, nullptr);
     EXPECT_FALSE(fetcher->resumed);
     long doneFrame = -1;
-    ASSERT_TRUE(h.StepUntil([&] {
+    ASSERT_TRUE(h.Await([&] {
         if (doneFrame < 0 && fetcher->request->done()) doneFrame = h.engine().frameCount();
         return fetcher->resumed;
     }));
@@ -298,7 +298,7 @@ TEST(HttpRequestTest, CancelEndsTheRequestAtOnce) {
     TestHttpServer server;
     server.Serve("/slow", HttpRoute{200, "late", "text/plain", 5000});
     auto request = HttpClient::GetAsync(server.Url("/slow"));
-    ASSERT_TRUE(h.StepUntil([&] { return !server.Requests().empty(); }));
+    ASSERT_TRUE(h.Await([&] { return !server.Requests().empty(); }));
     request->Cancel();
     EXPECT_TRUE(request->done());
     EXPECT_FALSE(request->ok());
@@ -314,7 +314,7 @@ TEST(HttpRequestTest, AsyncTimeOut) {
     HttpOptions options;
     options.timeoutMs = 200;
     auto request = HttpClient::GetAsync(server.Url("/slow"), options);
-    ASSERT_TRUE(h.StepUntil([&] { return request->done(); }, 3.0));
+    ASSERT_TRUE(h.Await([&] { return request->done(); }, 3.0));
     EXPECT_TRUE(Contains(request->error(), "timed out")) << request->error();
 }
 
@@ -326,7 +326,7 @@ TEST(HttpRequestTest, RequestsOfADestroyedEngineAreCancelled) {
     {
         Harness h;
         request = HttpClient::GetAsync(server.Url("/slow"));
-        ASSERT_TRUE(h.StepUntil([&] { return !server.Requests().empty(); }));
+        ASSERT_TRUE(h.Await([&] { return !server.Requests().empty(); }));
         EXPECT_FALSE(request->done());
     }
     EXPECT_TRUE(request->done());
@@ -334,7 +334,7 @@ TEST(HttpRequestTest, RequestsOfADestroyedEngineAreCancelled) {
 
     Harness next;  // a new engine gets a fresh driver
     auto again = HttpClient::GetAsync(server.Url("/fast"));
-    ASSERT_TRUE(next.StepUntil([&] { return again->done(); }));
+    ASSERT_TRUE(next.Await([&] { return again->done(); }));
     EXPECT_EQ(again->text(), "quick");
 }
 

@@ -66,7 +66,7 @@ TEST_F(AudioDownloadTest, ADownloadedMp3PlaysInTheFrameAfterItArrives) {
     seat->AddComponent<AudioSource>();
     auto* talker = seat->AddComponent<Talker>();
     talker->url = server_.Url("/gameLzMahjong/mp3/a1.mp3");
-    ASSERT_TRUE(h_.StepUntil([&] { return !out_.Plays().empty() || talker->finished; }));
+    ASSERT_TRUE(h_.Await([&] { return !out_.Plays().empty() || talker->finished; }));
     ASSERT_EQ(talker->error, "");
     auto plays = out_.Plays();
     ASSERT_EQ(plays.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(AudioDownloadTest, FailuresAreErrorsNotClips) {
         EXPECT_FALSE(download->done());
         EXPECT_EQ(download->clip(), nullptr);
         EXPECT_EQ(download->error(), "");
-        ASSERT_TRUE(h_.StepUntil([&] { return download->done(); })) << k.path;
+        ASSERT_TRUE(h_.Await([&] { return download->done(); })) << k.path;
         EXPECT_EQ(download->ok(), k.ok) << k.path;
         EXPECT_EQ(download->clip() != nullptr, k.ok) << k.path;
         EXPECT_NE(download->error().find(k.errorPart), std::string::npos) << k.path << ": " << download->error();

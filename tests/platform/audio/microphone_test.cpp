@@ -134,7 +134,7 @@ TEST_F(SdlMicrophoneTest, CapturedSamplesReachTheClipFromTheCaptureThread) {
     if (!clip) GTEST_SKIP() << "no SDL capture here: " << clip.error();
     EXPECT_TRUE(Microphone::IsRecording(""));
     int last = 0;
-    bool grew = h_.StepUntil(
+    bool grew = h_.Await(
         [&] {
             int p = Microphone::GetPosition("");
             EXPECT_GE(p, last);  // the write head only moves forward
