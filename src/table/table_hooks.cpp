@@ -4,6 +4,14 @@ namespace mj {
 
 void TableHooks::ResetForTests() {
     pauseOtherAudio.Clear();
+    listenAudio.Clear();
+    unlistenAudio.Clear();
+    pgAudio.Clear();
+    outBoneAudio.Clear();
+    startShowGang.Clear();
+    hideReadyButton.Clear();
+    showDir.Clear();
+    circleEndShowQuit.Clear();
 }
 
 }  // namespace mj

@@ -7,15 +7,41 @@
 // `static inline` line per hook, with a comment on what it does.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "connection/hooks.h"
 
 namespace mj {
 
+// The ids of one sound player's listeners on the audio controller (0: none).
+struct AudioListenerIds {
+    int volume = 0;       // the duck's volume factor
+    int audioSwitch = 0;  // the effect switch
+};
+
 struct TableHooks {
     // Audio controller: mute the music and the table's effects for `seconds`.
     static inline Hook<void(float seconds)> pauseOtherAudio{"pauseOtherAudio"};
+    // Audio controller: follow the duck (volume factor, may be empty) and the effect switch.
+    static inline Hook<AudioListenerIds(std::function<void(float)> onVolume, std::function<void(bool)> onSwitch)>
+        listenAudio{"listenAudio"};
+    // Audio controller: drop those listeners; false when none was found.
+    static inline Hook<bool(AudioListenerIds ids)> unlistenAudio{"unlistenAudio"};
+
+    // Seat views: the table sounds (installed by their singletons). `method` is one of
+    // "PlayCatch", "PlayPeng", "PlayGang", "PlayAnGang", "PlayZimoGang", "PlayHu", "PlayZiMoHu".
+    static inline Hook<void(const std::string& method)> pgAudio{"pgAudio"};
+    // Seat views: speak the discarded tile of code text `code`.
+    static inline Hook<void(const std::string& code)> outBoneAudio{"outBoneAudio"};
+    // Seat views: the table controller's concealed-kong offer after a 14-tile deal.
+    static inline Hook<void()> startShowGang{"startShowGang"};
+    // Seat views: the table controller hides its ready button (the own ready mark is shown).
+    static inline Hook<void()> hideReadyButton{"hideReadyButton"};
+    // Seat views: the table controller shows the seat winds (after a deal).
+    static inline Hook<void()> showDir{"showDir"};
+    // Seat views: the circle-end panel, when open, notes that the player named `name` left.
+    static inline Hook<void(const std::string& name)> circleEndShowQuit{"circleEndShowQuit"};
 
     // Clears every table hook (tests).
     static void ResetForTests();

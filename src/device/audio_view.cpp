@@ -1,0 +1,50 @@
+#include "device/audio_view.h"
+
+#include "connection/scene_init.h"
+#include "device/audio_controller_manager.h"
+#include "device/audio_setting.h"
+#include "device/bgm_player.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/game_object.h"
+#include "platform/ui/selectable.h"
+
+namespace mj {
+
+AudioTemplates BuildAudioTemplates(GameObject* parent, SceneInit* init) {
+    AudioTemplates t;
+    t.controller = GameObject::Create("AudioController", parent);
+    t.controller->AddComponent<AudioControllerManager>();
+
+    t.bgm = GameObject::Create("BGM", parent);
+    auto* source = t.bgm->AddComponent<AudioSource>();
+    source->SetClip(AudioClips::Load("bgm"));
+    source->SetLoop(true);
+    source->SetVolume(0.6f);
+    // BGMplayer enables it when the music is on, so nothing sounds before.
+    source->SetEnabled(false);
+    t.bgm->AddComponent<BGMplayer>();
+
+    if (init) {
+        init->audioController = Handle<GameObject>(t.controller);
+        init->bgm = Handle<GameObject>(t.bgm);
+    }
+    return t;
+}
+
+AudioSetting* AttachAudioSetting(GameObject* panel) {
+    if (!panel) return nullptr;
+    auto* setting = panel->AddComponent<AudioSetting>();
+    auto find = [panel](const char* name) {
+        GameObject* o = panel->FindDeep(name);
+        return Handle<Toggle>(o ? o->GetComponent<Toggle>() : nullptr);
+    };
+    setting->bgmtoggle = find("bgmToggle");
+    setting->aduiotoggle = find("audioToggle");
+    setting->isfemaleToggle = find("femaleToggle");
+    setting->ismaleToggle = find("maleToggle");
+    setting->WireToggles();
+    return setting;
+}
+
+}  // namespace mj

@@ -1,0 +1,16 @@
+#include "device/init_audio.h"
+
+#include "platform/preferences.h"
+#include "shared/online_game_info.h"
+
+namespace mj {
+
+void InitAudio::Start() { LoadSwitches(); }
+
+void InitAudio::LoadSwitches() {
+    if (PlayerPrefs::HasKey(kAudioKey)) OnlineGameInfo::playAudio = PlayerPrefs::GetInt(kAudioKey) == 1;
+    if (PlayerPrefs::HasKey(kBgmKey)) OnlineGameInfo::playBGM = PlayerPrefs::GetInt(kBgmKey) == 1;
+    if (PlayerPrefs::HasKey(kFemaleKey)) OnlineGameInfo::femaleAudio = PlayerPrefs::GetInt(kFemaleKey) == 1;
+}
+
+}  // namespace mj

@@ -1,0 +1,48 @@
+#include "table/pg_audio_effect.h"
+
+#include "shared/online_game_info.h"
+
+namespace mj {
+
+PGAudioEffect* PGAudioEffect::_instance = nullptr;
+
+void PGAudioEffect::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void PGAudioEffect::OnDestroy() {
+    TableSoundPlayer::OnDestroy();
+    if (_instance == this) _instance = nullptr;
+}
+
+void PGAudioEffect::PlayVoice(const std::shared_ptr<AudioClip>& female, const std::shared_ptr<AudioClip>& male) {
+    PlayOnce(OnlineGameInfo::femaleAudio.load() ? female : male);
+}
+
+void PGAudioEffect::PlayCatch() { PlayOnce(catchCardClip); }
+void PGAudioEffect::PlayPeng() { PlayVoice(pengFemale, peng); }
+void PGAudioEffect::PlayGang() { PlayVoice(gangFemale, gang); }
+void PGAudioEffect::PlayAnGang() { PlayVoice(anGangFemale, anGang); }
+void PGAudioEffect::PlayZimoGang() { PlayVoice(zimoGangFemale, zimoGang); }
+void PGAudioEffect::PlayTing() { PlayVoice(tingFemale, ting); }
+void PGAudioEffect::PlayHu() { PlayVoice(huFemale, hu); }
+void PGAudioEffect::PlayZiMoHu() { PlayVoice(zimohuFemale, zimohu); }
+
+void PGAudioEffect::LoadShippedClips() {
+    catchCardClip = Clip("catchCard");
+    struct Pair {
+        std::shared_ptr<AudioClip>* male;
+        std::shared_ptr<AudioClip>* female;
+        const char* name;
+    };
+    const Pair pairs[] = {{&peng, &pengFemale, "peng"},       {&gang, &gangFemale, "gang"},
+                          {&hu, &huFemale, "hu"},             {&zimohu, &zimohuFemale, "zimohu"},
+                          {&anGang, &anGangFemale, "anGang"}, {&zimoGang, &zimoGangFemale, "zimoGang"},
+                          {&ting, &tingFemale, "ting"}};
+    for (const Pair& p : pairs) {
+        *p.male = Clip(p.name);
+        *p.female = Clip(std::string(p.name) + "Female");
+    }
+}
+
+}  // namespace mj

@@ -1,0 +1,53 @@
+#include "table/quick_chat_effect.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/game_object.h"
+#include "table/table_hooks.h"
+
+namespace mj {
+
+QuickChatEffect* QuickChatEffect::_instance = nullptr;
+
+void QuickChatEffect::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void QuickChatEffect::Start() { Source(); }
+
+void QuickChatEffect::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+AudioSource* QuickChatEffect::Source() {
+    if (AudioSource* s = maudio.get()) return s;
+    AudioSource* s = GetComponent<AudioSource>();
+    if (!s && gameObject()) s = gameObject()->AddComponent<AudioSource>();
+    if (s) s->SetPlayOnAwake(false);
+    maudio = Handle<AudioSource>(s);
+    return s;
+}
+
+void QuickChatEffect::PlayAudio(const std::shared_ptr<AudioClip>& clip) {
+    TableHooks::pauseOtherAudio.CallIfSet(clip ? clip->length() : 0.0f);
+    if (!clip) return;
+    if (AudioSource* s = Source()) s->PlayOneShot(clip);
+}
+
+const std::vector<std::string>& QuickChatEffect::ShippedPhrases() {
+    static const std::vector<std::string> phrases = {
+        "快点吧，等得花儿都谢了", "大家好，很高兴见到各位", "不要走，决战到天亮",   "你的牌打得太好了",
+        "又断线了，网络怎么这么差", "和你合作真是太愉快了", "下次再玩吧，我要走了", "不好意思，我有事要离开一会",
+    };
+    return phrases;
+}
+
+void QuickChatEffect::LoadShippedClips() {
+    chatResource.clear();
+    const auto& phrases = ShippedPhrases();
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        std::string n = std::to_string(i);
+        chatResource.push_back({AudioClips::Load("chat/man/" + n), AudioClips::Load("chat/female/" + n), phrases[i]});
+    }
+}
+
+}  // namespace mj
