@@ -1,0 +1,68 @@
+#include "device/get_gps.h"
+
+#include <cstdio>
+
+#include "connection/table_requests.h"
+#include "connection/test_loom.h"
+#include "platform/location_service.h"
+#include "platform/log.h"
+#include "platform/wire.h"
+#include "shared/online_game_info.h"
+
+namespace mj {
+namespace {
+
+std::string Decimal(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    return buffer;
+}
+
+}  // namespace
+
+void GetGps::OnEnable() { StartCoroutine(ReadLocation()); }
+
+void GetGps::Status(std::string line) {
+    txtGetGps = std::move(line);
+    Log::Info(txtGetGps);
+}
+
+Task GetGps::ReadLocation() {
+    if (!LocationService::isEnabledByUser()) {
+        Status("isEnabledByUser value is:False Please turn on the GPS");
+        co_await NextFrame();
+    }
+    LocationService::Start(0, 0);
+    int waits = kInitWaits;
+    while (LocationService::status() == LocationServiceStatus::Initializing && waits > 0) {
+        co_await WaitForSeconds(1.0f);
+        --waits;
+    }
+    LocationServiceStatus status = LocationService::status();
+    if (status == LocationServiceStatus::Initializing) {
+        Status("Init GPS service time out");
+        co_await NextFrame();
+        co_return;
+    }
+    if (status != LocationServiceStatus::Running) {
+        Status("Unable to determine device location");
+        co_await NextFrame();
+        co_return;
+    }
+    LocationInfo fix = LocationService::lastData();
+    Status("N:" + Decimal(fix.latitude) + " E:" + Decimal(fix.longitude) + " Time:" + Decimal(fix.timestamp));
+    OnlineGameInfo::locationInfo = Decimal(fix.latitude) + "=" + Decimal(fix.longitude);
+    if (OnlineGameInfo::islogined.load()) {
+        if (TestLoom* loom = TestLoom::_instance) {
+            responseLocation request;
+            request.address = std::string();
+            request.points = OnlineGameInfo::locationInfo.get();
+            loom->SocketSendMessage(wire::Line(request));
+        } else {
+            Log::Warning("location: no socket client; not sent");
+        }
+    }
+    co_await WaitForSeconds(kIdleSeconds);
+}
+
+}  // namespace mj

@@ -1,0 +1,30 @@
+// GetGps: reads the device's location service when its object is enabled and reports the position to the server.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/task.h"
+
+namespace mj {
+
+class GetGps : public Component {
+public:
+    static constexpr int kInitWaits = 20;          // one-second waits for the service to start
+    static constexpr float kIdleSeconds = 100.0f;  // the task ends this long after its reading
+
+    std::string txtGetGps;  // the last status line
+
+    // Starts one reading (the task of this enable).
+    void OnEnable() override;
+
+    // The reading: start the service, wait for it, report latitude=longitude.
+    // Only a running service reports: a disabled, failed or still starting
+    // service sends nothing (its zeros are not a position).
+    Task ReadLocation();
+
+private:
+    void Status(std::string line);
+};
+
+}  // namespace mj
