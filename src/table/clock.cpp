@@ -1,0 +1,19 @@
+#include "table/clock.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+namespace mj {
+
+void Clock::SetTime(int time) {
+    if (Text* text = timeTxt.get()) text->SetText(std::to_string(time));
+}
+
+void Clock::Update() {
+    closeTime -= Time::deltaTime();
+    if (closeTime < 0) gameObject()->SetActive(false);
+}
+
+}  // namespace mj

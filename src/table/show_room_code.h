@@ -1,0 +1,16 @@
+// ShowRoomCode: writes the room code into its label when it starts.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/ui/text.h"
+
+namespace mj {
+
+class ShowRoomCode : public Component {
+public:
+    Handle<Text> roomcode;
+    void Start() override;
+};
+
+}  // namespace mj
