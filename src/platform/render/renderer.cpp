@@ -100,6 +100,52 @@ struct DrawContext {
     std::unordered_map<std::string, Cached> texts;
     bool clipping = false;
     SDL_Rect clip{};
+    struct PlainEntry {
+        bool plain = false;
+        std::uint32_t rgba = 0;
+    };
+    std::unordered_map<std::string, PlainEntry> plain;  // by texture version and part
+
+    // What can be seen: the screen, cut by the clip rectangle when one is set.
+    SDL_Rect Visible() const {
+        SDL_Rect screen{0, 0, width, height};
+        if (!clipping) return screen;
+        SDL_Rect r{};
+        if (!SDL_IntersectRect(&screen, &clip, &r)) return {0, 0, 0, 0};
+        return r;
+    }
+
+    // Whether every pixel of the part `from` is the same (RGBA, as packed by Texture).
+    const PlainEntry& Plain(const Texture& tex, PixelRect from) {
+        std::string key = std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' + std::to_string(from.y) +
+                          ',' + std::to_string(from.w) + ',' + std::to_string(from.h);
+        auto it = plain.find(key);
+        if (it != plain.end()) return it->second;
+        PlainEntry e;
+        int x0 = std::max(0, from.x), y0 = std::max(0, from.y);
+        int x1 = std::min(tex.width(), from.x + from.w), y1 = std::min(tex.height(), from.y + from.h);
+        if (x1 > x0 && y1 > y0 && x0 == from.x && y0 == from.y && x1 == from.x + from.w && y1 == from.y + from.h) {
+            const auto& px = tex.pixels();
+            auto at = [&](int x, int y) {
+                const std::uint8_t* q = &px[(static_cast<std::size_t>(y) * tex.width() + x) * 4];
+                return static_cast<std::uint32_t>(q[0]) << 24 | static_cast<std::uint32_t>(q[1]) << 16 |
+                       static_cast<std::uint32_t>(q[2]) << 8 | q[3];
+            };
+            std::uint32_t first = at(x0, y0);
+            e.plain = true;
+            for (int y = y0; y < y1 && e.plain; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    if (at(x, y) != first) {
+                        e.plain = false;
+                        break;
+                    }
+                }
+            }
+            e.rgba = first;
+        }
+        if (plain.size() > kMaxEntries) plain.clear();
+        return plain.emplace(std::move(key), e).first->second;
+    }
 
     DrawContext() = default;
     DrawContext(const DrawContext&) = delete;
@@ -116,6 +162,7 @@ struct DrawContext {
             }
             m->clear();
         }
+        plain.clear();
         for (auto& [k, e] : raw) {
             if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
         }
@@ -180,27 +227,37 @@ struct DrawContext {
     }
 
     // The part `from` of the texture resized to dw x dh (nine-sliced with
-    // borders), or null when this frame's resizing budget is spent.
+    // borders), or null when this frame's resizing budget is spent. With a
+    // non-empty `window` only that part of the dw x dh result (before it is
+    // turned) is made. The first resize of a frame is made whatever it costs,
+    // so a large one is still made once and kept.
     Cached* Baked(const Texture& tex, PixelRect from, const int* borders, int dw, int dh, int quarters = 0,
-                  bool flipX = false, bool flipY = false) {
+                  bool flipX = false, bool flipY = false, PixelRect window = {}) {
         std::string key = std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' + std::to_string(from.y) +
                           ',' + std::to_string(from.w) + ',' + std::to_string(from.h) + ':' + std::to_string(dw) + 'x' +
                           std::to_string(dh) + ':' + std::to_string(quarters) + (flipX ? 'h' : '-') + (flipY ? 'v' : '-');
         if (borders) {
             for (int i = 0; i < 4; ++i) key += ',' + std::to_string(borders[i]);
         }
+        bool windowed = window.w > 0 && window.h > 0;
+        if (windowed) {
+            key += '@' + std::to_string(window.x) + ',' + std::to_string(window.y) + ',' + std::to_string(window.w) + ',' +
+                   std::to_string(window.h);
+        }
         auto it = baked.find(key);
         if (it == baked.end()) {
-            long cost = static_cast<long>(dw) * dh + static_cast<long>(from.w) * from.h;
-            if (cost > bakeBudget) return nullptr;
-            bakeBudget -= cost;
-            auto pixels = borders ? ResampleSliced(tex, from, borders[0], borders[1], borders[2], borders[3], dw, dh)
-                                  : Resample(tex, from, dw, dh);
-            int w = dw, h = dh;
+            long area = windowed ? static_cast<long>(window.w) * window.h : static_cast<long>(dw) * dh;
+            long cost = area + static_cast<long>(from.w) * from.h;
+            if (cost > bakeBudget && bakeBudget < kBakePixelsPerFrame) return nullptr;
+            bakeBudget = std::max(0L, bakeBudget - cost);
+            auto pixels = borders ? ResampleSliced(tex, from, borders[0], borders[1], borders[2], borders[3], dw, dh, window)
+                                  : Resample(tex, from, dw, dh, window);
+            int w = windowed ? window.w : dw, h = windowed ? window.h : dh;
             if (quarters || flipX || flipY) pixels = Orient(pixels, w, h, quarters, flipX, flipY);
             Cached c{Upload(pixels.data(), w, h), w, h, frame};
             if (!c.texture) return nullptr;
             ++stats.bakes;
+            stats.bakedPixels += static_cast<long>(w) * h;
             it = baked.emplace(std::move(key), c).first;
         }
         it->second.lastUsed = frame;
@@ -342,6 +399,26 @@ void DrawRadial(DrawContext& ctx, SDL_Texture* t, const Placement& p, float amou
                        static_cast<int>(idx.size()));
 }
 
+// Copies `s` of the texture onto `d` cut to what can be seen, the source cut
+// in proportion: SDL's software renderer stretches a copy that crosses the
+// screen's edge through a buffer of the copy's whole size.
+void CopyVisible(DrawContext& ctx, SDL_Texture* t, const SDL_Rect& s, const SDL_Rect& d) {
+    if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) return;
+    SDL_Rect v = ctx.Visible(), cut{};
+    if (!SDL_IntersectRect(&d, &v, &cut)) return;
+    if (cut.w == d.w && cut.h == d.h) {
+        SDL_RenderCopy(ctx.renderer, t, &s, &d);
+        return;
+    }
+    double kx = static_cast<double>(s.w) / d.w, ky = static_cast<double>(s.h) / d.h;
+    int sx0 = s.x + static_cast<int>(std::floor((cut.x - d.x) * kx));
+    int sy0 = s.y + static_cast<int>(std::floor((cut.y - d.y) * ky));
+    int sx1 = s.x + static_cast<int>(std::ceil((cut.x + cut.w - d.x) * kx));
+    int sy1 = s.y + static_cast<int>(std::ceil((cut.y + cut.h - d.y) * ky));
+    SDL_Rect sc{sx0, sy0, std::max(1, std::min(sx1, s.x + s.w) - sx0), std::max(1, std::min(sy1, s.y + s.h) - sy0)};
+    SDL_RenderCopy(ctx.renderer, t, &sc, &cut);
+}
+
 // Nine patches straight from the texture (when the frame's resize budget is spent).
 void DrawSlicedDirect(DrawContext& ctx, Cached* raw, PixelRect from, const int* b, const SDL_Rect& dst) {
     int sx[4] = {from.x, from.x + b[0], from.x + from.w - b[1], from.x + from.w};
@@ -354,7 +431,7 @@ void DrawSlicedDirect(DrawContext& ctx, Cached* raw, PixelRect from, const int* 
         for (int i = 0; i < 3; ++i) {
             SDL_Rect s{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             SDL_Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopy(ctx.renderer, raw->texture, &s, &d);
+            CopyVisible(ctx, raw->texture, s, d);
         }
     }
 }
@@ -367,8 +444,54 @@ int QuarterTurns(const Placement& p) {
     return ((static_cast<int>(r) % 4) + 4) % 4;
 }
 
+// The part of `dst` on the screen, in dst's own pixels; empty when all of it is.
+PixelRect OnScreen(const DrawContext& ctx, const SDL_Rect& dst) {
+    SDL_Rect screen{0, 0, ctx.width, ctx.height}, cut{};
+    if (!SDL_IntersectRect(&dst, &screen, &cut)) return {0, 0, -1, -1};  // none of it
+    if (cut.w == dst.w && cut.h == dst.h) return {};
+    return {cut.x - dst.x, cut.y - dst.y, cut.w, cut.h};
+}
+
+// The window of the unturned picture (bw x bh) that Orient turns into `out`,
+// a window of the turned one.
+PixelRect Unturn(PixelRect out, int bw, int bh, int quarters, bool flipX, bool flipY) {
+    int x0 = bw, y0 = bh, x1 = -1, y1 = -1;
+    for (int cx : {out.x, out.x + out.w - 1}) {
+        for (int cy : {out.y, out.y + out.h - 1}) {
+            int x = cx, y = cy;
+            switch (quarters) {  // the inverse of Orient's turn
+                case 1: x = cy; y = bh - 1 - cx; break;
+                case 2: x = bw - 1 - cx; y = bh - 1 - cy; break;
+                case 3: x = bw - 1 - cy; y = cx; break;
+                default: break;
+            }
+            if (flipX) x = bw - 1 - x;
+            if (flipY) y = bh - 1 - y;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Color Times(Color c, std::uint32_t rgba) {
+    return {c.r * (rgba >> 24) / 255.0f, c.g * ((rgba >> 16) & 0xFF) / 255.0f, c.b * ((rgba >> 8) & 0xFF) / 255.0f,
+            c.a * (rgba & 0xFF) / 255.0f};
+}
+
 void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const int* borders, Placement p, Color c,
                      const Image* filled) {
+    if (c.a <= 0) return;
+    // a picture of one colour is a plain rectangle: no resizing at all
+    if (!filled || filled->fillAmount() >= 1) {
+        const auto& plain = ctx.Plain(tex, from);
+        if (plain.plain) {
+            FillPlain(ctx, p, Times(c, plain.rgba));
+            return;
+        }
+    }
     int quarters = QuarterTurns(p);
     if (!filled && quarters >= 0 && (quarters || p.flipX || p.flipY)) {
         // turned by right angles or mirrored: resize, turn and mirror once, then blit
@@ -377,23 +500,44 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
         screen.angle = 0;
         SDL_Rect dst = Snap(screen);
         if (dst.w <= 0 || dst.h <= 0) return;
+        PixelRect seen = OnScreen(ctx, dst);
+        if (seen.w < 0) return;
         int bw = quarters % 2 ? dst.h : dst.w, bh = quarters % 2 ? dst.w : dst.h;
+        PixelRect window = seen.w > 0 ? Unturn(seen, bw, bh, quarters, p.flipX, p.flipY) : PixelRect{};
         bool sliced = borders && (borders[0] || borders[1] || borders[2] || borders[3]);
-        if (Cached* b = ctx.Baked(tex, from, sliced ? borders : nullptr, bw, bh, quarters, p.flipX, p.flipY)) {
+        if (Cached* b = ctx.Baked(tex, from, sliced ? borders : nullptr, bw, bh, quarters, p.flipX, p.flipY, window)) {
             Modulate(b->texture, c);
-            SDL_RenderCopy(ctx.renderer, b->texture, nullptr, &dst);
+            SDL_Rect d = seen.w > 0 ? SDL_Rect{dst.x + seen.x, dst.y + seen.y, seen.w, seen.h} : dst;
+            SDL_RenderCopy(ctx.renderer, b->texture, nullptr, &d);
             return;
         }
     }
     SDL_Rect dst = Snap(p);
     if (p.rotated()) dst = {0, 0, std::max(1, static_cast<int>(std::lround(p.w))), std::max(1, static_cast<int>(std::lround(p.h)))};
     if (dst.w <= 0 || dst.h <= 0) return;
+    bool straight = !p.rotated() && !p.flipX && !p.flipY;
+    PixelRect seen{};
+    if (straight) {
+        seen = OnScreen(ctx, dst);
+        if (seen.w < 0) return;
+        SDL_Rect v = ctx.Visible();
+        if (!SDL_HasIntersection(&dst, &v)) return;  // clipped away
+        if (filled) seen = {};  // fills cut the whole resized picture
+    }
     bool sliced = borders && (borders[0] || borders[1] || borders[2] || borders[3]);
     Cached* src = nullptr;
     SDL_Rect srcRect{0, 0, dst.w, dst.h};
     if (!sliced && dst.w == from.w && dst.h == from.h) {
         src = ctx.Raw(tex);
         srcRect = {from.x, from.y, from.w, from.h};
+    } else if (seen.w > 0) {
+        // only what the screen shows is resized
+        if ((src = ctx.Baked(tex, from, sliced ? borders : nullptr, dst.w, dst.h, 0, false, false, seen))) {
+            Modulate(src->texture, c);
+            SDL_Rect d{dst.x + seen.x, dst.y + seen.y, seen.w, seen.h};
+            SDL_RenderCopy(ctx.renderer, src->texture, nullptr, &d);
+            return;
+        }
     } else {
         src = ctx.Baked(tex, from, sliced ? borders : nullptr, dst.w, dst.h);
     }
@@ -408,7 +552,11 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
         }
         if (filled) return;  // drawn once it is resized
         SDL_Rect s{from.x, from.y, from.w, from.h};
-        Copy(ctx, r->texture, &s, p, dst);
+        if (straight) {
+            CopyVisible(ctx, r->texture, s, dst);
+        } else {
+            Copy(ctx, r->texture, &s, p, dst);
+        }
         return;
     }
     Modulate(src->texture, c);

@@ -33,6 +33,7 @@ struct RenderStats {
     int textRenders = 0;  // texts laid out and rendered anew
     int textHits = 0;     // texts taken from the cache
     int bakes = 0;        // sprites resampled to a new size
+    long bakedPixels = 0; // pixels those resizes made
     int uploads = 0;      // textures sent to the renderer
 };
 

@@ -67,33 +67,48 @@ std::vector<float> Premultiplied(const Texture& src, PixelRect r) {
     return out;
 }
 
-// Scales premultiplied pixels sw x sh to dw x dh and writes them, straight,
-// into `out` (stride outW) at (ox, oy).
-void ScaleInto(const std::vector<float>& src, int sw, int sh, int dw, int dh, std::vector<std::uint8_t>& out, int outW,
-               int ox, int oy) {
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+// Scales premultiplied pixels sw x sh to dw x dh and writes the part
+// [x0, x1) x [y0, y1) of the result, straight, into `out` (stride outW) with
+// its corner (x0, y0) at (ox, oy). Only that part is computed.
+void ScaleInto(const std::vector<float>& src, int sw, int sh, int dw, int dh, int x0, int y0, int x1, int y1,
+               std::vector<std::uint8_t>& out, int outW, int ox, int oy) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, dw);
+    y1 = std::min(y1, dh);
+    if (sw <= 0 || sh <= 0 || x1 <= x0 || y1 <= y0) return;
     auto tx = Taps(sw, dw), ty = Taps(sh, dh);
-    std::vector<float> mid(static_cast<std::size_t>(dw) * sh * 4, 0.0f);
-    for (int y = 0; y < sh; ++y) {
+    const int mw = x1 - x0;
+    // only the source rows the visible rows read
+    int r0 = sh, r1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (const Tap& t : ty[y]) {
+            r0 = std::min(r0, t.index);
+            r1 = std::max(r1, t.index + 1);
+        }
+    }
+    if (r1 <= r0) return;
+    std::vector<float> mid(static_cast<std::size_t>(mw) * (r1 - r0) * 4, 0.0f);
+    for (int y = r0; y < r1; ++y) {
         const float* row = &src[static_cast<std::size_t>(y) * sw * 4];
-        float* m = &mid[static_cast<std::size_t>(y) * dw * 4];
-        for (int x = 0; x < dw; ++x) {
+        float* m = &mid[static_cast<std::size_t>(y - r0) * mw * 4];
+        for (int x = x0; x < x1; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (const Tap& t : tx[x]) {
                 const float* p = row + t.index * 4;
                 for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
             }
-            for (int k = 0; k < 4; ++k) m[x * 4 + k] = acc[k];
+            for (int k = 0; k < 4; ++k) m[(x - x0) * 4 + k] = acc[k];
         }
     }
-    for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < mw; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (const Tap& t : ty[y]) {
-                const float* p = &mid[(static_cast<std::size_t>(t.index) * dw + x) * 4];
+                const float* p = &mid[(static_cast<std::size_t>(t.index - r0) * mw + x) * 4];
                 for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
             }
-            std::uint8_t* o = &out[(static_cast<std::size_t>(oy + y) * outW + ox + x) * 4];
+            std::uint8_t* o = &out[(static_cast<std::size_t>(oy + y - y0) * outW + ox + x) * 4];
             float a = std::clamp(acc[3], 0.0f, 1.0f);
             if (a <= 0.0f) {
                 o[0] = o[1] = o[2] = o[3] = 0;
@@ -107,6 +122,14 @@ void ScaleInto(const std::vector<float>& src, int sw, int sh, int dw, int dh, st
     }
 }
 
+// The window within dw x dh; an empty one means the whole.
+PixelRect Window(PixelRect window, int dw, int dh) {
+    if (window.w <= 0 || window.h <= 0) return {0, 0, dw, dh};
+    int x0 = std::clamp(window.x, 0, dw), y0 = std::clamp(window.y, 0, dh);
+    int x1 = std::clamp(window.x + window.w, x0, dw), y1 = std::clamp(window.y + window.h, y0, dh);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PixelRect Clip(const Texture& src, PixelRect r) {
     if (r.w <= 0 || r.h <= 0) r = {0, 0, src.width(), src.height()};
     return r;
@@ -114,19 +137,26 @@ PixelRect Clip(const Texture& src, PixelRect r) {
 
 }  // namespace
 
-std::vector<std::uint8_t> Resample(const Texture& src, PixelRect from, int dw, int dh) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(dw, 0)) * std::max(dh, 0) * 4, 0);
+std::vector<std::uint8_t> Resample(const Texture& src, PixelRect from, int dw, int dh, PixelRect window) {
+    dw = std::max(dw, 0);
+    dh = std::max(dh, 0);
+    PixelRect win = Window(window, dw, dh);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(win.w) * win.h * 4, 0);
     from = Clip(src, from);
-    if (dw <= 0 || dh <= 0 || src.width() <= 0 || src.height() <= 0) return out;
-    ScaleInto(Premultiplied(src, from), from.w, from.h, dw, dh, out, dw, 0, 0);
+    if (win.w <= 0 || win.h <= 0 || src.width() <= 0 || src.height() <= 0) return out;
+    ScaleInto(Premultiplied(src, from), from.w, from.h, dw, dh, win.x, win.y, win.x + win.w, win.y + win.h, out, win.w, 0,
+              0);
     return out;
 }
 
 std::vector<std::uint8_t> ResampleSliced(const Texture& src, PixelRect from, int left, int right, int top, int bottom,
-                                         int dw, int dh) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(dw, 0)) * std::max(dh, 0) * 4, 0);
+                                         int dw, int dh, PixelRect window) {
+    dw = std::max(dw, 0);
+    dh = std::max(dh, 0);
+    PixelRect win = Window(window, dw, dh);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(win.w) * win.h * 4, 0);
     from = Clip(src, from);
-    if (dw <= 0 || dh <= 0 || src.width() <= 0 || src.height() <= 0) return out;
+    if (win.w <= 0 || win.h <= 0 || src.width() <= 0 || src.height() <= 0) return out;
     left = std::clamp(left, 0, from.w);
     right = std::clamp(right, 0, from.w - left);
     top = std::clamp(top, 0, from.h);
@@ -154,8 +184,13 @@ std::vector<std::uint8_t> ResampleSliced(const Texture& src, PixelRect from, int
             int sw = sxs[i + 1] - sxs[i], sh = sys[j + 1] - sys[j];
             int w = dxs[i + 1] - dxs[i], h = dys[j + 1] - dys[j];
             if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) continue;
+            // the patch's part inside the window, in patch pixels
+            int px0 = std::max(win.x, dxs[i]) - dxs[i], px1 = std::min(win.x + win.w, dxs[i + 1]) - dxs[i];
+            int py0 = std::max(win.y, dys[j]) - dys[j], py1 = std::min(win.y + win.h, dys[j + 1]) - dys[j];
+            if (px1 <= px0 || py1 <= py0) continue;
             PixelRect part{from.x + sxs[i], from.y + sys[j], sw, sh};
-            ScaleInto(Premultiplied(src, part), sw, sh, w, h, out, dw, dxs[i], dys[j]);
+            ScaleInto(Premultiplied(src, part), sw, sh, w, h, px0, py0, px1, py1, out, win.w, dxs[i] + px0 - win.x,
+                      dys[j] + py0 - win.y);
         }
     }
     return out;

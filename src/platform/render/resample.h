@@ -13,13 +13,15 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The `from` part of `src` scaled to dw x dh: RGBA8, straight alpha, rows top down.
-std::vector<std::uint8_t> Resample(const Texture& src, PixelRect from, int dw, int dh);
+// The `from` part of `src` scaled to dw x dh: RGBA8, straight alpha, rows top
+// down. With a non-empty `window` (in the dw x dh result) only that part is
+// computed and returned, window.w x window.h pixels.
+std::vector<std::uint8_t> Resample(const Texture& src, PixelRect from, int dw, int dh, PixelRect window = {});
 
 // Nine-slice: the corners keep their size, the edges stretch along one axis
 // and the middle along both. Borders that do not fit shrink in proportion.
 std::vector<std::uint8_t> ResampleSliced(const Texture& src, PixelRect from, int left, int right, int top, int bottom,
-                                         int dw, int dh);
+                                         int dw, int dh, PixelRect window = {});
 
 // RGBA pixels w x h mirrored (flipX: left-right, flipY: top-bottom), then
 // turned `quarters` quarter turns clockwise; w and h become the new size.

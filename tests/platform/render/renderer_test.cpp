@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/render/fonts.h"
+#include "platform/render/resample.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -351,6 +352,117 @@ TEST_F(RendererTest, CaptureScreenshotWritesTheNextFrameByExtension) {
     auto decoded = Texture::Decode(jpgBytes.value());
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(Near(At(*decoded.value(), 160, 120), 255, 0, 0, 12));
+}
+
+// A picture whose every pixel differs from its neighbours: never drawn as a fill.
+std::shared_ptr<Texture> Gradient(int w, int h) {
+    auto tex = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto r = static_cast<std::uint32_t>(x * 255 / std::max(1, w - 1));
+            auto g = static_cast<std::uint32_t>(y * 255 / std::max(1, h - 1));
+            tex->SetPixel(x, y, r << 24 | g << 16 | 0x80u << 8 | 0xFFu);
+        }
+    return tex;
+}
+
+TEST_F(RendererTest, PicturesOfOneColourAreFilledWithoutResizing) {
+    struct Case {
+        const char* what;
+        std::uint32_t pixel;  // RGBA of every pixel
+        Color tint;
+        Image::Type type;
+        float degrees;
+        Rgba expected;  // over the red screen
+    };
+    const Case cases[] = {
+        {"half black shade", 0xFFFFFFFFu, Color{0, 0, 0, 0.5f}, Image::Type::Simple, 0, {128, 0, 0, 255}},
+        {"half see-through green picture", 0x00FF0080u, Color{1, 1, 1, 1}, Image::Type::Sliced, 0, {127, 128, 0, 255}},
+        {"tinted blue, turned", 0x0000FFFFu, Color{1, 1, 1, 0.5f}, Image::Type::Simple, 30, {128, 0, 128, 255}},
+    };
+    Put<Image>("red", {kW / 2.0f, kH / 2.0f}, {kW, kH})->SetColor(Color::Rgb(0xFF0000));
+    auto* img = Put<Image>("cover", {kW / 2.0f, kH / 2.0f}, {4000, 4000});
+    for (const Case& c : cases) {
+        auto tex = std::make_shared<Texture>(4, 4);
+        tex->Fill(c.pixel);
+        auto sprite = Sprite::FromTexture("plain", tex);
+        sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = 1;
+        img->SetSprite(sprite);
+        img->SetType(c.type);
+        img->SetColor(c.tint);
+        img->gameObject()->SetLocalEulerAngles({0, 0, c.degrees});
+        auto frame = Frame();
+        Rgba p = At(*frame, 160, 120);
+        EXPECT_TRUE(Near(p, c.expected.r, c.expected.g, c.expected.b, 3)) << c.what << " " << Describe(p);
+        EXPECT_EQ(renderer->stats().bakes, 0) << c.what;
+        EXPECT_EQ(renderer->stats().uploads, 0) << c.what << ": the picture itself was sent";
+    }
+}
+
+TEST_F(RendererTest, OnlyWhatTheScreenShowsIsResized) {
+    // 2000x2000 centred on the 320x240 screen: it shows the part from (840, 880)
+    constexpr int kSide = 2000, kLeft = kSide / 2 - kW / 2, kTop = kSide / 2 - kH / 2;
+    auto tex = Gradient(16, 16);
+    struct Case {
+        const char* what;
+        Image::Type type;
+        int border;
+        float scaleX, degrees;
+    };
+    const Case cases[] = {
+        {"simple", Image::Type::Simple, 0, 1, 0},
+        {"sliced", Image::Type::Sliced, 4, 1, 0},
+        {"mirrored", Image::Type::Simple, 0, -1, 0},
+        {"a quarter turn", Image::Type::Simple, 0, 1, 90},
+    };
+    auto* img = Put<Image>("big", {kW / 2.0f, kH / 2.0f}, {kSide, kSide});
+    for (const Case& c : cases) {
+        auto sprite = Sprite::FromTexture("gradient", tex);
+        sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = c.border;
+        img->SetSprite(sprite);
+        img->SetType(c.type);
+        img->gameObject()->SetLocalScale(Vec3{c.scaleX, 1, 1});
+        img->gameObject()->SetLocalEulerAngles({0, 0, c.degrees});
+        renderer->ClearCaches();
+        auto frame = Frame();
+        EXPECT_EQ(renderer->stats().bakes, 1) << c.what;
+        EXPECT_LE(renderer->stats().bakedPixels, kW * kH) << c.what << ": resized more than the screen shows";
+        // the same pixels as the whole picture resized and cut
+        auto whole = c.border ? ResampleSliced(*tex, {0, 0, 16, 16}, 4, 4, 4, 4, kSide, kSide)
+                              : Resample(*tex, {0, 0, 16, 16}, kSide, kSide);
+        int wholeW = kSide, wholeH = kSide;
+        if (c.degrees != 0 || c.scaleX < 0) whole = Orient(whole, wholeW, wholeH, c.degrees != 0 ? 3 : 0, c.scaleX < 0, false);
+        for (auto [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {100, 37}, {kW / 2, kH / 2}}) {
+            const std::uint8_t* q = &whole[(static_cast<std::size_t>(y + kTop) * wholeW + x + kLeft) * 4];
+            Rgba p = At(*frame, x, y);
+            EXPECT_TRUE(Near(p, q[0], q[1], q[2], 2)) << c.what << " at " << x << "," << y << ": " << Describe(p)
+                                                      << " against " << int(q[0]) << "," << int(q[1]) << "," << int(q[2]);
+        }
+    }
+    // wholly off the screen: nothing is resized
+    img->gameObject()->SetLocalEulerAngles({0, 0, 0});
+    img->gameObject()->SetLocalScale(Vec3{1, 1, 1});
+    img->gameObject()->SetLocalPosition({kW + kSide, 0, 0});
+    Frame();
+    EXPECT_EQ(renderer->stats().bakes, 0);
+}
+
+TEST_F(RendererTest, AResizeOverTheFrameBudgetIsMadeOnceAndKept) {
+    // each resize reads 1300x1200 source pixels, more than one frame's budget
+    auto first = Put<Image>("first", {80, 120}, {150, 200});
+    auto second = Put<Image>("second", {240, 120}, {150, 200});
+    first->SetSprite(Sprite::FromTexture("a", Gradient(1300, 1200)));
+    second->SetSprite(Sprite::FromTexture("b", Gradient(1300, 1200)));
+    std::vector<int> bakes;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        bakes.push_back(renderer->stats().bakes);
+    }
+    EXPECT_EQ(bakes, (std::vector<int>{1, 1, 0}));
+    // kept: the picture is the resized one (its left edge red 0), not a stretch of the original
+    auto frame = Frame();
+    EXPECT_EQ(renderer->stats().bakes, 0);
+    EXPECT_TRUE(Near(At(*frame, 6, 120), 0, 128, 128, 8)) << Describe(At(*frame, 6, 120));
 }
 
 TEST(ScreenCaptureTest, WithoutARendererTheRequestIsDropped) {
