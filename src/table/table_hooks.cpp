@@ -12,6 +12,8 @@ void TableHooks::ResetForTests() {
     hideReadyButton.Clear();
     showDir.Clear();
     circleEndShowQuit.Clear();
+    saveClientLog.Clear();
+    quickChatPhrase.Clear();
 }
 
 }  // namespace mj

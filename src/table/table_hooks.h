@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "connection/hooks.h"
@@ -42,6 +43,11 @@ struct TableHooks {
     static inline Hook<void()> showDir{"showDir"};
     // Seat views: the circle-end panel, when open, notes that the player named `name` left.
     static inline Hook<void(const std::string& name)> circleEndShowQuit{"circleEndShowQuit"};
+    // Client-log capture: save the captured log and upload it (after each hand while ConstInfo::writeLog is on).
+    static inline Hook<void()> saveClientLog{"saveClientLog"};
+
+    // Table chat: the quick phrase `n` of the phrase table, its voice played; nothing when `n` is no phrase.
+    static inline Hook<std::optional<std::string>(int n)> quickChatPhrase{"quickChatPhrase"};
 
     // Clears every table hook (tests).
     static void ResetForTests();

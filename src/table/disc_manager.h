@@ -1,0 +1,30 @@
+// DiscManager: the one marker on the newest discard of the table.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/vec.h"
+
+namespace mj {
+
+class DiscManager : public Component {
+public:
+    static DiscManager* _instance;
+
+    Handle<GameObject> disc;        // the marker, created on first use
+    Vec3 initPosition;              // world position of the marker at start
+    Handle<GameObject> discPrefab;  // template of the marker
+    Handle<GameObject> discRoot;    // parent of a newly made marker
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Puts the marker on `parent` (a table tile) at local (1, 1, 1), scale 1.
+    void SetDisc(GameObject* parent);
+    // Moves the marker back to its start position (world), keeping its parent.
+    void SetDiscReset();
+};
+
+}  // namespace mj

@@ -1,0 +1,25 @@
+#include "table/player_hand_mj.h"
+
+#include "platform/game_object.h"
+#include "table/game_core.h"
+
+namespace mj {
+
+void PlayerHandMJ::Start() {
+    startPosition = gameObject()->localPosition();
+    if (GameCore* core = GameCore::_instance) {
+        Handle<PlayerHandMJ> self(this);
+        listener_ = core->onGameStartEvent.AddListener([self] {
+            if (PlayerHandMJ* hand = self.get()) hand->SetStartPosition();
+        });
+        core_ = Handle<GameCore>(core);
+    }
+}
+
+void PlayerHandMJ::OnDestroy() {
+    if (GameCore* core = core_.get()) core->onGameStartEvent.RemoveListener(listener_);
+}
+
+void PlayerHandMJ::SetStartPosition() { gameObject()->SetLocalPosition(startPosition); }
+
+}  // namespace mj

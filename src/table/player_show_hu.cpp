@@ -1,0 +1,50 @@
+#include "table/player_show_hu.h"
+
+#include "platform/log.h"
+#include "table/player_node.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/table_hooks.h"
+#include "table/tile_util.h"
+
+namespace mj {
+
+void PlayerShowHu::ShowHu(const ShowUserHu& showHU) {
+    if (auto* pg = GetComponent<PlayerPG>()) {
+        if (GameObject* fx = pg->huFX.get()) fx->SetActive(true);
+    }
+    TableHooks::pgAudio.CallIfSet(showHU.frompos == showHU.pos ? "PlayZiMoHu" : "PlayHu");
+    if (auto* out = GetComponent<PlayerOutBone>()) out->OutToTable();
+    tiles::DestroyChildrenNow(handRoot.get());
+    tiles::DestroyChildrenNow(resultRoot.get());
+    tiles::DestroyChildrenNow(fetchRoot.get());
+    GameObject* row = resultRoot.get();
+    if (row && handRoot) row->SetLocalPosition(handRoot->localPosition());
+    for (const std::string& entry : tiles::Split(showHU.huarr.value_or(""), '=', false)) {
+        if (tiles::ParseInt(entry)) tiles::Make(cardPrefab.get(), row, entry);
+        else Log::Warning("winning hand entry skipped: \"" + entry + "\"");
+    }
+    if (showHU.boneVal != 0) tiles::Make(cardPrefab.get(), resultfetchRoot.get(), std::to_string(showHU.boneVal));
+    auto* self = GetComponent<PlayerNode>();
+    for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
+        if (!seat || seat == self || (self && seat->pos == self->pos)) continue;
+        if (GameObject* tile = tiles::FirstChild(seat->outRoot.get())) DestroyImmediate(tile);
+    }
+}
+
+void PlayerShowHu::ClearResultCard() { StartCoroutine(ClearAtEndOfFrame()); }
+
+Task PlayerShowHu::ClearAtEndOfFrame() {
+    co_await EndOfFrame();
+    tiles::DestroyChildrenNow(resultRoot.get());
+    tiles::DestroyChildrenNow(resultfetchRoot.get());
+}
+
+void PlayerShowHu3::ShowHu(const ShowUserHu& showHU) {
+    PlayerShowHu::ShowHu(showHU);
+    const int melds = FilledSlots(pushList);
+    if (GameObject* row = resultRoot.get(); row && melds >= 0 && melds <= 4) row->SetLocalPosition({kX, kY[melds], 0});
+}
+
+}  // namespace mj

@@ -1,0 +1,52 @@
+// TapMajiang_2D: tap-tap and drag-up discards of the own hand and drawn tiles.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/ui/pointer.h"
+
+namespace mj {
+
+// A tap raises the tile to local y 20 (the tile raised before drops to 4); a
+// second tap on the raised tile, or a drag released above a quarter of the
+// screen height, sends "responseUserOutBone" with the tile's code (its object
+// name) through the live socket client. One tile object sends its discard
+// once per turn: after it was sent, further taps and drags of it send nothing
+// until NewTurn() (the own seat draws or melds).
+class TapMajiang_2D : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    static constexpr float kRaisedY = 20.0f;
+    static constexpr float kRestY = 4.0f;
+    static constexpr float kMoveSeconds = 0.2f;
+
+    // The tile last raised by a tap; reads empty once that tile is gone.
+    static Handle<GameObject> preBone;
+    // A tile is being dragged (the own drawn-tile slot holds still meanwhile).
+    static bool isDrag;
+    bool useDrag = true;
+
+    void Start() override;
+
+    void MyClick(PointerEventData& data);
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
+    bool AcceptsPointerEvent(PointerEventType type) const override;
+    // Moves the tile to the pointer, on the plane of its rectangle.
+    void SetDraggedPosition(PointerEventData& eventData);
+
+    // The discard request of this tile, when it was not sent already this turn.
+    void SendOutBone();
+    bool sentThisTurn() const;
+    // A new turn of the own seat: every tile may send its discard again.
+    static void NewTurn();
+    // Clears the shared state (tests, new scenes).
+    static void ResetShared();
+
+private:
+    static unsigned long& TurnCounter();
+    unsigned long sentInTurn_ = 0;  // 0: not sent; else TurnCounter() + 1 when sent
+};
+
+}  // namespace mj
