@@ -20,10 +20,13 @@
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "device/other_share.h"
+#include "device/share_panel_view.h"
 #include "device/test_location.h"
 #include "device/we_chat_component.h"
 #include "device/we_chat_fuc.h"
 #include "device/we_chat_plugins.h"
+#include "lobby/agent_home_view.h"
+#include "lobby/home_message.h"
 #include "lobby/room_panels_view.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
@@ -35,6 +38,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 
@@ -49,6 +53,8 @@ const Color kGold = Color::Rgb(0xF4C256);
 const Color kFieldText = Color::Rgb(0x1F2A33);
 
 constexpr Vec2 kCover{4000, 4000};  // dims cover any screen shape
+
+using T = ui::TypeScale;
 
 // The visible design area: 1280x720 at least, taller or wider as the screen is.
 struct Area {
@@ -90,12 +96,12 @@ Image* Shade(const std::string& name, GameObject* parent, float alpha) {
 struct ButtonStyle {
     std::string sprite = "ui/button";
     Color label = kDarkText;
-    int fontSize = 26;
+    int fontSize = ui::TypeScale::kBody;
 };
 const ButtonStyle kGoldButton{};
-const ButtonStyle kBlueButton{"ui/button_blue", kIvory, 26};
-const ButtonStyle kRedButton{"ui/button_red", kIvory, 26};
-const ButtonStyle kSlateButton{"ui/panel", kIvory, 24};
+const ButtonStyle kBlueButton{"ui/button_blue", kIvory, ui::TypeScale::kBody};
+const ButtonStyle kRedButton{"ui/button_red", kIvory, ui::TypeScale::kBody};
+const ButtonStyle kSlateButton{"ui/panel", kIvory, ui::TypeScale::kBody};
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    const ButtonStyle& style = kGoldButton) {
@@ -103,8 +109,18 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 si
     img->raycastTarget = true;
     auto* button = img->gameObject()->AddComponent<Button>();
     button->targetGraphic = Handle<Graphic>(img);
-    Label("Text", img->gameObject(), {0, 0}, size, label, style.fontSize, style.label, true);
+    Text* text = Label("Text", img->gameObject(), {0, 0}, size, label, style.fontSize, style.label, true);
+    ui::GreyWhenDisabled(button, text);
     return button;
+}
+
+// `button` takes presses (and looks it) only while `toggle` is on.
+void EnableWhileOn(Button* button, Toggle* toggle) {
+    Handle<Button> b(button);
+    toggle->onValueChanged.AddListener([b](bool on) {
+        if (Button* target = b.get()) target->SetInteractable(on);
+    });
+    button->SetInteractable(toggle->isOn());
 }
 
 // A method registered by name on `target`, called by the button.
@@ -128,14 +144,14 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
                    float dim = 0.55f, bool closeButton = true) {
     GameObject* panel = Make(name, parent, {0, 0}, kCover);
     Shade("shade", panel, dim);
-    GameObject* box = Picture("box", panel, {0, 0}, size, "ui/panel")->gameObject();
-    box->GetComponent<Image>()->raycastTarget = true;
+    GameObject* box = ui::Picture("box", panel, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     if (!title.empty()) {
         GameObject* bar = Picture("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
-        Label("title", bar, {0, 0}, {size.x - 120, 56}, title, 28, kIvory, true);
+        Label("title", bar, {0, 0}, {size.x - 136, 56}, title, ui::TypeScale::kTitle, kIvory, true);
     }
     if (closeButton) {
-        Button* close = MakeButton("btnClose", box, {size.x / 2 - 34, size.y / 2 - 36}, {52, 52}, "×", kRedButton);
+        // 56 design pixels stay 44 on a 4:3 screen.
+        Button* close = MakeButton("btnClose", box, {size.x / 2 - 36, size.y / 2 - 36}, {56, 56}, "×", kRedButton);
         ShowOnClick(close, panel, false);
     }
     panel->SetActive(false);
@@ -152,19 +168,22 @@ InputField* MakeInput(const std::string& name, GameObject* parent, Vec2 at, Vec2
     field->targetGraphic = Handle<Graphic>(back);
     field->contentType = type;
     field->characterLimit = 32;
-    Text* text = Label("Text", back->gameObject(), {0, 0}, {size.x - 28, size.y - 8}, "", 24, kFieldText, false,
-                       TextAnchor::MiddleLeft);
+    Text* text = Label("Text", back->gameObject(), {0, 0}, {size.x - 28, size.y - 8}, "", ui::TypeScale::kBody,
+                       kFieldText, false, TextAnchor::MiddleLeft);
     text->SetSupportRichText(false);
-    Text* placeholder = Label("Placeholder", back->gameObject(), {0, 0}, {size.x - 28, size.y - 8}, hint, 22,
-                              Color{0.45f, 0.5f, 0.55f, 1}, false, TextAnchor::MiddleLeft);
+    Text* placeholder = Label("Placeholder", back->gameObject(), {0, 0}, {size.x - 28, size.y - 8}, hint,
+                              ui::TypeScale::kBody, Color{0.45f, 0.5f, 0.55f, 1}, false, TextAnchor::MiddleLeft);
     field->textComponent = Handle<Text>(text);
     field->placeholder = Handle<Graphic>(placeholder);
     return field;
 }
 
 Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& label,
-                   bool on, int fontSize = 20) {
-    GameObject* o = Make(name, parent, at, {width, 48});
+                   bool on, int fontSize = ui::TypeScale::kSmall) {
+    // 56 high, so the row stays a 44 px target on a 4:3 screen; every point of it takes taps.
+    GameObject* o = Make(name, parent, at, {width, 56});
+    auto* hit = o->AddComponent<Image>();
+    hit->SetColor({0, 0, 0, 0});
     Image* back = Picture("Background", o, {-width / 2 + 20, 0}, {32, 32}, "ui/toggle_off", Image::Type::Simple);
     back->raycastTarget = true;
     Image* check = Picture("Checkmark", back->gameObject(), {0, 0}, {32, 32}, "ui/check", Image::Type::Simple);
@@ -174,6 +193,7 @@ Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float w
     toggle->SetIsOnWithoutNotify(on);
     Text* text = Label("Label", o, {24, 0}, {width - 48, 44}, label, fontSize, kBodyText, false, TextAnchor::MiddleLeft);
     text->raycastTarget = true;  // the label takes taps too
+    ui::GreyWhenDisabled(toggle, text);
     return toggle;
 }
 
@@ -191,16 +211,17 @@ void BuildTopBar(GameObject* canvas, const Area& a) {
     GameObject* bar = Picture("topBar", canvas, {0, a.halfH - 46}, {a.halfW * 2 + 8, 92}, "ui/title_bar")->gameObject();
     float left = -a.halfW;
     MakeHead("playerHead", bar, {left + 58, 0}, 68);
-    Label("playerName", bar, {left + 240, 16}, {260, 34}, "未登录", 26, kIvory, true, TextAnchor::MiddleLeft);
-    Label("idCaption", bar, {left + 140, -18}, {50, 28}, "ID", 20, kHintText, false, TextAnchor::MiddleLeft);
-    Label("playerUid", bar, {left + 245, -18}, {200, 28}, "", 20, kHintText, false, TextAnchor::MiddleLeft);
+    Label("playerName", bar, {left + 240, 16}, {260, 34}, "未登录", T::kBody, kIvory, true, TextAnchor::MiddleLeft);
+    Label("idCaption", bar, {left + 140, -18}, {50, 28}, "ID", T::kSmall, kHintText, false, TextAnchor::MiddleLeft);
+    Label("playerUid", bar, {left + 245, -18}, {200, 28}, "", T::kSmall, kHintText, false, TextAnchor::MiddleLeft);
 
     GameObject* cards = Picture("cardPill", bar, {left + 540, 0}, {210, 56}, "ui/panel")->gameObject();
     Picture("cardIcon", cards, {-74, 0}, {32, 42}, "tile_back", Image::Type::Simple);
-    Label("cardCaption", cards, {-26, 0}, {56, 30}, "房卡", 20, kHintText);
-    Label("playerGold", cards, {50, 0}, {96, 40}, "0", 28, kGold, true);
-    Label("serverCaption", bar, {a.halfW - 230, 0}, {80, 28}, "服务器", 18, kHintText, false, TextAnchor::MiddleRight);
-    Label("showIP", bar, {a.halfW - 100, 0}, {170, 28}, "", 18, kHintText, false, TextAnchor::MiddleLeft);
+    Label("cardCaption", cards, {-26, 0}, {56, 30}, "房卡", T::kSmall, kHintText);
+    Label("playerGold", cards, {50, 0}, {96, 52}, "0", T::kNumber, kGold, true);
+    Label("serverCaption", bar, {a.halfW - 230, 0}, {80, 28}, "服务器", T::kSmall, kHintText, false,
+          TextAnchor::MiddleRight);
+    Label("showIP", bar, {a.halfW - 100, 0}, {170, 28}, "", T::kSmall, kHintText, false, TextAnchor::MiddleLeft);
 }
 
 struct MainButton {
@@ -221,9 +242,9 @@ Button* MakeMainButton(GameObject* parent, Vec2 at, float height, const MainButt
                                Image::Type::Simple)
                            ->gameObject();
     disc->GetComponent<Image>()->SetColor(Color{0, 0, 0, 0.18f});
-    Label("emblem", disc, {0, 0}, {100, 100}, m.emblem, 54, m.style->label, true);
-    Label("Text", img->gameObject(), {0, -height * 0.2f}, {240, 44}, m.label, 34, m.style->label, true);
-    Label("hint", img->gameObject(), {0, -height * 0.36f}, {240, 28}, m.hint, 18, m.style->label);
+    Label("emblem", disc, {0, 0}, {100, 100}, m.emblem, T::kNumber, m.style->label, true);
+    Label("Text", img->gameObject(), {0, -height * 0.2f}, {240, 44}, m.label, T::kTitle, m.style->label, true);
+    Label("hint", img->gameObject(), {0, -height * 0.36f}, {240, 28}, m.hint, T::kSmall, m.style->label);
     return button;
 }
 
@@ -232,9 +253,9 @@ GameObject* BuildMainPanel(GameObject* canvas, const Area& a) {
     float noticeY = a.halfH - 140;
     GameObject* notice = Picture("noticeBar", main, {0, noticeY}, {900, 46}, "ui/panel")->gameObject();
     GameObject* tag = Picture("noticeTag", notice, {-404, 0}, {76, 34}, "ui/button_red")->gameObject();
-    Label("Text", tag, {0, 0}, {76, 34}, "公告", 18, kIvory, true);
-    Label("noticeText", notice, {40, 0}, {780, 40}, "欢迎来到麻将大厅：文明游戏，拒绝赌博。房卡问题请联系客服。", 20,
-          kBodyText, false, TextAnchor::MiddleLeft);
+    Label("Text", tag, {0, 0}, {76, 34}, "公告", T::kSmall, kIvory, true);
+    Label("noticeText", notice, {40, 0}, {780, 40}, "欢迎来到麻将大厅：文明游戏，拒绝赌博。房卡问题请联系客服。",
+          T::kSmall, kBodyText, false, TextAnchor::MiddleLeft);
 
     const MainButton buttons[] = {
         {"btnCreateRoom", "开", "创建房间", "开一个好友房", &kGoldButton},
@@ -268,9 +289,9 @@ void BuildPersonalPanel(GameObject* canvas, MenuUIManager* menu) {
     GameObject* box = Dialog("personalPanel", canvas, "个人信息", {640, 420});
     MakeHead("headIcon", box, {-200, 40}, 120);
     auto row = [&](const char* caption, const char* name, float y) {
-        Label(std::string(name) + "Caption", box, {-70, y}, {100, 34}, caption, 22, kHintText, false,
+        Label(std::string(name) + "Caption", box, {-70, y}, {100, 34}, caption, T::kSmall, kHintText, false,
               TextAnchor::MiddleRight);
-        Label(name, box, {124, y}, {240, 34}, "", 24, kBodyText, true, TextAnchor::MiddleLeft);
+        Label(name, box, {124, y}, {240, 34}, "", T::kBody, kBodyText, true, TextAnchor::MiddleLeft);
     };
     row("昵称", "nameTxt", 100);
     row("ID", "idTxt", 56);
@@ -288,7 +309,7 @@ void BuildPersonalPanel(GameObject* canvas, MenuUIManager* menu) {
 void BuildInfoPanel(GameObject* canvas, const char* name, const char* title, const char* body,
                     Component* target = nullptr, const char* closeMethod = nullptr) {
     GameObject* box = Dialog(name, canvas, title, {640, 360});
-    Label("text", box, {0, 20}, {560, 150}, body, 24, kBodyText);
+    Label("text", box, {0, 20}, {560, 150}, body, T::kBody, kBodyText);
     Button* ok = MakeButton("btnOk", box, {0, -120}, {220, 62}, "知道了");
     if (target && closeMethod) {
         Bind(ok, target, closeMethod);
@@ -302,7 +323,7 @@ void BuildServerPanel(GameObject* canvas) {
     // The picker probes when its panel opens; its rows are the servers that answered.
     GameObject* picker = Make("ServerChooseNew", box, {0, 0}, {640, 500});
     Picture("img", picker, {0, 40}, {64, 64}, "ui/circle", Image::Type::Simple)->SetColor(Color{1, 1, 1, 0.25f});
-    Label("text", picker, {0, -20}, {400, 36}, "正在检测服务器…", 22, kHintText);
+    Label("text", picker, {0, -20}, {400, 36}, "正在检测服务器…", T::kBody, kHintText);
     GameObject* content = Make("content", picker, {0, 40}, {560, 260});
     auto* grid = content->AddComponent<GridLayoutGroup>();
     grid->cellSize = {260, 58};
@@ -318,7 +339,7 @@ void BuildServerPanel(GameObject* canvas) {
     Image* mark = Picture("mark", back->gameObject(), {-100, 0}, {30, 30}, "ui/toggle_off", Image::Type::Simple);
     mark->raycastTarget = true;
     item->AddComponent<Button>()->targetGraphic = Handle<Graphic>(back);
-    Label("label", item, {20, 0}, {190, 44}, "", 22, kDarkText, true, TextAnchor::MiddleLeft);
+    Label("label", item, {20, 0}, {190, 44}, "", T::kBody, kDarkText, true, TextAnchor::MiddleLeft);
     auto* click = item->AddComponent<ServerClick>();
     click->on = Resources::LoadSprite("ui/toggle_on");
     click->off = Resources::LoadSprite("ui/toggle_off");
@@ -337,8 +358,8 @@ void BuildGuideView(GameObject* canvas, MenuUIManager* menu) {
     frame->GetComponent<Image>()->raycastTarget = true;
     Picture("guideBack", frame, {0, 10}, {840, 480}, "ui/white", Image::Type::Simple)->SetColor(Color::Rgb(0x24343C));
     // Shown until a guide picture arrives; the pictures cover it.
-    Label("welcome", frame, {0, 40}, {760, 60}, "欢迎来到麻将大厅", 44, kIvory, true);
-    Label("welcomeHint", frame, {0, -30}, {760, 40}, "邀请好友，输入房间号即可一起开局", 24, kHintText);
+    Label("welcome", frame, {0, 40}, {760, 60}, "欢迎来到麻将大厅", T::kTitle, kIvory, true);
+    Label("welcomeHint", frame, {0, -30}, {760, 40}, "邀请好友，输入房间号即可一起开局", T::kBody, kHintText);
     auto* active = Make("Active", frame, {0, 10}, {840, 480})->AddComponent<RawImage>();
     active->SetTexture(std::make_shared<Texture>(1, 1));  // transparent until a picture is downloaded
     active->raycastTarget = false;
@@ -348,7 +369,7 @@ void BuildGuideView(GameObject* canvas, MenuUIManager* menu) {
     picture->raycastTarget = true;
     Button* shop = picture->gameObject()->AddComponent<Button>();
     Bind(shop, menu, "SendClickToShop");
-    Label("caption", frame, {0, -250}, {700, 30}, "活动与玩法介绍", 20, kHintText);
+    Label("caption", frame, {0, -250}, {700, 30}, "活动与玩法介绍", T::kSmall, kHintText);
     Image* show = Picture("show", frame, {350, 200}, {96, 96}, "ui/circle", Image::Type::Simple);
     show->SetColor(Color{1, 1, 1, 0});
     Button* close = MakeButton("btnClose", frame, {420, 250}, {56, 56}, "×", kRedButton);
@@ -362,10 +383,11 @@ void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
     GameObject* wx = Make("weChatLoginPanel", canvas, {0, 0}, kCover);
     Picture("felt", wx, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple)->raycastTarget =
         true;
-    Label("title", wx, {0, 150}, {800, 110}, "麻 将", 96, kIvory, true);
-    Label("subtitle", wx, {0, 62}, {800, 40}, "好友房 · 多种玩法 · 随时开局", 24, Color{0.85f, 0.9f, 0.86f, 1});
-    auto* wxButton = MakeButton("btnWeChat", wx, {0, -60}, {380, 86}, "微信登录", {"ui/button", kDarkText, 34});
+    Picture("title", wx, {0, 158}, {128, 128}, "tlogo", Image::Type::Simple);
+    Label("subtitle", wx, {0, 62}, {800, 40}, "好友房 · 多种玩法 · 随时开局", T::kBody, Color{0.85f, 0.9f, 0.86f, 1});
+    auto* wxButton = MakeButton("btnWeChat", wx, {0, -60}, {380, 86}, "微信登录", {"ui/button", kDarkText, T::kTitle});
     Toggle* wxAgree = MakeToggle("agreeToggle", wx, {0, -150}, 380, "我已阅读并同意《用户协议》", true);
+    EnableWhileOn(wxButton, wxAgree);
     auto* fuc = wxButton->gameObject()->AddComponent<WeChatFuc>();
     fuc->agreeToggle = Handle<Toggle>(wxAgree);
     Bind(wxButton, fuc, "Login");
@@ -381,16 +403,18 @@ void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
     GameObject* login = Make("loginPanel", canvas, {0, 0}, kCover);
     Picture("felt", login, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple)->raycastTarget =
         true;
-    Label("title", login, {0, 250}, {800, 90}, "麻 将", 72, kIvory, true);
-    GameObject* box = Picture("box", login, {0, -20}, {600, 400}, "ui/panel")->gameObject();
+    Picture("title", login, {0, 262}, {112, 112}, "tlogo", Image::Type::Simple);
+    GameObject* box = ui::Picture("box", login, {0, -20}, {600, 400}, ui::BoxSprite(), Image::Type::Sliced, false)
+                          ->gameObject();
     GameObject* bar = Picture("titleBar", box, {0, 164}, {588, 60}, "ui/title_bar")->gameObject();
-    Label("title", bar, {0, 0}, {500, 56}, "账号登录", 28, kIvory, true);
-    Label("userCaption", box, {-210, 76}, {90, 40}, "账号", 24, kBodyText, false, TextAnchor::MiddleRight);
+    Label("title", bar, {0, 0}, {500, 56}, "账号登录", T::kTitle, kIvory, true);
+    Label("userCaption", box, {-210, 76}, {90, 40}, "账号", T::kBody, kBodyText, false, TextAnchor::MiddleRight);
     MakeInput("username", box, {40, 76}, {380, 56}, "请输入账号或ID");
-    Label("passCaption", box, {-210, 4}, {90, 40}, "密码", 24, kBodyText, false, TextAnchor::MiddleRight);
+    Label("passCaption", box, {-210, 4}, {90, 40}, "密码", T::kBody, kBodyText, false, TextAnchor::MiddleRight);
     MakeInput("passsword", box, {40, 4}, {380, 56}, "请输入密码", InputField::ContentType::Password);
     Toggle* agree = MakeToggle("m_toggle", box, {0, -62}, 420, "我已阅读并同意《用户协议》", true);
-    Button* go = MakeButton("btnLogin", box, {0, -140}, {300, 70}, "登 录", {"ui/button", kDarkText, 30});
+    Button* go = MakeButton("btnLogin", box, {0, -140}, {300, 70}, "登 录", {"ui/button", kDarkText, T::kTitle});
+    EnableWhileOn(go, agree);
     auto* gate = go->gameObject()->AddComponent<ButtonByToggle>();
     gate->m_toggle = Handle<Toggle>(agree);
     Bind(go, gate, "ClickBtnLogin");
@@ -403,17 +427,18 @@ void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
 
     GameObject* mask = Make("maskPanel", canvas, {0, 0}, kCover);
     Shade("shade", mask, 0.45f);
-    GameObject* maskBox = Picture("box", mask, {0, 0}, {360, 100}, "ui/panel")->gameObject();
-    Label("text", maskBox, {0, 0}, {320, 60}, "正在登录…", 28, kBodyText);
+    GameObject* maskBox = ui::Picture("box", mask, {0, 0}, {360, 100}, ui::BoxSprite(), Image::Type::Sliced, false)
+                              ->gameObject();
+    Label("text", maskBox, {0, 0}, {320, 60}, "正在登录…", T::kBody, kBodyText);
     mask->SetActive(false);
 }
 
 void BuildStartPanels(GameObject* canvas) {
     GameObject* load = Dialog("LoadPanel", canvas, "", {380, 110}, 0.35f, false);
-    Label("text", load, {0, 0}, {340, 60}, "正在连接服务器…", 26, kBodyText);
+    Label("text", load, {0, 0}, {340, 60}, "正在连接服务器…", T::kBody, kBodyText);
 
     GameObject* update = Dialog("updatePanel", canvas, "发现新版本", {640, 360}, 0.7f, false);
-    Label("text", update, {0, 24}, {560, 140}, "当前版本过旧，请下载安装最新版本后继续游戏。", 26, kBodyText);
+    Label("text", update, {0, 24}, {560, 140}, "当前版本过旧，请下载安装最新版本后继续游戏。", T::kBody, kBodyText);
     Button* download = MakeButton("btnDownload", update, {0, -116}, {240, 64}, "前往下载");
     OnClick(download, [] {
         std::string url = ConstInfo::downAppUrl();
@@ -421,7 +446,8 @@ void BuildStartPanels(GameObject* canvas) {
     });
 
     GameObject* alert = Dialog("panelAlert", canvas, "网络异常", {640, 360}, 0.6f, false);
-    Label("text", alert, {0, 24}, {560, 140}, "无法获取版本信息。\n请检查网络，稍后点击登录重试。", 26, kBodyText);
+    Label("text", alert, {0, 24}, {560, 140}, "无法获取版本信息。\n请检查网络，稍后点击登录重试。", T::kBody,
+          kBodyText);
     ShowOnClick(MakeButton("btnOk", alert, {0, -116}, {240, 64}, "确定"), PanelOf(alert), false);
 }
 
@@ -448,6 +474,16 @@ void KeepOnce(const char* name) {
     object->AddComponent<T>();
     object->DontDestroyOnLoad();
 }
+
+// Shows the sign-in panel before the first frame is drawn, so the lobby of a
+// player who is not signed in yet is never seen; signing in hides it.
+class SignInCover : public Component {
+public:
+    void Start() override {
+        if (OnlineGameInfo::logined.load()) return;
+        if (MenuUIManager* m = MenuUIManager::_instance) m->ShowLoginPanel();
+    }
+};
 
 GameObject* MakeCanvas() {
     GameObject* canvasObject = GameObject::Create("Canvas");
@@ -497,6 +533,9 @@ void BuildRoomMenu() {
     Picture("bg", canvas, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple);
     BuildTopBar(canvas, a);
     BuildMainPanel(canvas, a);
+    if (GameObject* noticeBar = canvas->Find("mainPanel_active/noticeBar")) {
+        InstallNoticeBar(noticeBar, noticeBar->size().x);
+    }
     BuildBottomBar(canvas, a);
 
     GameObject* createPanel = BuildCreateRoomPanel(canvas);
@@ -508,9 +547,13 @@ void BuildRoomMenu() {
     BuildInfoPanel(canvas, "tgyuanPanel", "推广员", "成为推广员，邀请好友一起游戏。\n详情请联系客服。");
     BuildInfoPanel(canvas, "trueNamePanel", "实名认证", "根据国家规定，游戏需要实名认证。", menu, "HideTrueNamePanel");
     BuildInfoPanel(canvas, "RegPanel", "完善资料", "欢迎加入！请在个人信息中完成实名注册。");
-    BuildInfoPanel(canvas, "RoomMessage", "代开房间", "代开的房间会显示在这里。");
+    BuildAgentSetPanel(canvas);
     BuildInfoPanel(canvas, "recordsPanel", "战绩", "暂无对局记录。");
-    BuildInfoPanel(canvas, "clubPanel", "俱乐部", "还没有加入俱乐部。\n向群主索取邀请码加入。");
+    HomeMessage* home = nullptr;
+    BuildAgentHomePanel(canvas, &home);
+    home->sharePanel = BuildRoomSharePanel(canvas);
+    BuildInvitePanel(canvas);
+    BuildRoomListPanel(canvas);
     BuildServerPanel(canvas);
     BuildGuideView(canvas, menu);
     WireLobbyButtons(canvas, menu, createPanel, joinPanel);
@@ -536,6 +579,8 @@ void BuildRoomMenu() {
     GameObject::Create("VirsionController")->AddComponent<VirsionController>();
     GameObject::Create("SceneInit")->AddComponent<SceneInit>();
     GameObject::Create("HideLoadingPanel")->AddComponent<HideLoadingPanel>();
+    // After the version check has picked the sign-in kind (it wakes first).
+    GameObject::Create("signInCover")->AddComponent<SignInCover>();
 }
 
 namespace {
@@ -545,11 +590,11 @@ void BuildFeltScene(const std::string& title, bool ipad) {
     GameObject* canvas = MakeCanvas();
     Picture("bg", canvas, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple);
     GameObject* bar = Picture("topBar", canvas, {0, a.halfH - 36}, {a.halfW * 2 + 8, 72}, "ui/title_bar")->gameObject();
-    Label("roomCaption", bar, {-a.halfW + 110, 0}, {120, 40}, "房间号", 22, kHintText);
-    Label("roomCode", bar, {-a.halfW + 230, 0}, {140, 40}, std::to_string(std::max(0, OnlineGameInfo::roomcode.load())),
-          28, kGold, true, TextAnchor::MiddleLeft);
-    Label("title", canvas, {0, ipad ? 40.0f : 20.0f}, {800, 80}, title, 48, kIvory, true);
-    Label("hint", canvas, {0, -40}, {800, 40}, "牌桌准备中", 24, Color{0.85f, 0.9f, 0.86f, 1});
+    Label("roomCaption", bar, {-a.halfW + 110, 0}, {120, 40}, "房间号", T::kSmall, kHintText);
+    Label("roomCode", bar, {-a.halfW + 230, 0}, {140, 52}, std::to_string(std::max(0, OnlineGameInfo::roomcode.load())),
+          T::kNumber, kGold, true, TextAnchor::MiddleLeft);
+    Label("title", canvas, {0, ipad ? 40.0f : 20.0f}, {800, 80}, title, T::kTitle, kIvory, true);
+    Label("hint", canvas, {0, -40}, {800, 40}, "牌桌准备中", T::kBody, Color{0.85f, 0.9f, 0.86f, 1});
     GameObject::Create("SceneInit")->AddComponent<SceneInit>();
     GameObject::Create("HideLoadingPanel")->AddComponent<HideLoadingPanel>();
 }

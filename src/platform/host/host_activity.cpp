@@ -105,6 +105,7 @@ struct HostActivity::Method {
         ReadClipboard,    // sends the clipboard's text to manager.sendGetClipboardMessage
         SaveImage,        // copies a picture to the pictures folder
         IsWeChatInstalled,
+        ShareSheet,       // the system's share sheet: absent on the desktop
     };
     const char* name;
     std::vector<HostArgKind> args;
@@ -133,6 +134,8 @@ const std::vector<HostActivity::Method>& HostActivity::Methods() {
         {"WeChatPayReq", {K::Text, K::Text, K::Text, K::Text, K::Text, K::Text, K::Text, K::Text}, D::WeChat},
         {"WXShareWebPage", {K::Int, K::Text, K::Text, K::Text, K::Bytes, K::Text, K::Text}, D::WeChat},
         {"WXShareImage", {K::Int, K::Bytes, K::Bytes, K::Text, K::Text}, D::WeChat},
+        // The send intent with its chooser: action, type, subject, text, chooser title.
+        {"startActivity", {K::Text, K::Text, K::Text, K::Text, K::Text}, D::ShareSheet},
     };
     return methods;
 }
@@ -210,6 +213,7 @@ Result<HostValue> HostActivity::Run(const std::string& method, const std::vector
             return HostValue{};
         }
         case D::IsWeChatInstalled: return HostValue{weChatInstalled()};
+        case D::ShareSheet: return Error{kNoShareSheet};
     }
     return Error{"no method " + method};
 }

@@ -74,6 +74,7 @@ public:
     static constexpr const char* kNoWeChat = "WeChat is not installed";
     static constexpr const char* kNoXianliao = "Xianliao is not installed";
     static constexpr const char* kNoLocation = "location service is not available";
+    static constexpr const char* kNoShareSheet = "share sheet is not available";
 
     HostActivity();
     ~HostActivity();

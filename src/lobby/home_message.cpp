@@ -1,0 +1,385 @@
+#include "lobby/home_message.h"
+
+#include "connection/hooks.h"
+#include "connection/test_loom.h"
+#include "lobby/home_rows.h"
+#include "platform/game_object.h"
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/url.h"
+#include "platform/wire.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+
+namespace mj {
+
+// ---- MessagesList ----
+
+std::vector<onJoinRoomOtherUser> MessagesList::messageList;
+
+void MessagesList::SaveMessage(const onJoinRoomOtherUser& item) {
+    messageList.push_back(item);
+    if (messageList.size() > kMaxMessages) messageList.erase(messageList.begin());
+}
+
+void MessagesList::DelectMessage() { messageList.clear(); }
+
+// ---- rows ----
+
+void ClearRows(const Handle<GameObject>& container) {
+    GameObject* c = container.get();
+    if (!c) return;
+    for (GameObject* row : c->Children()) Destroy(row);
+}
+
+GameObject* AddRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first) {
+    GameObject* p = prefab.get();
+    GameObject* c = container.get();
+    if (!p || !c) {
+        Log::Warning("home: a row template or its container is missing");
+        return nullptr;
+    }
+    GameObject* row = Instantiate(p, c);
+    row->SetLocalScale(1.0f);
+    if (first) row->SetAsFirstSibling();
+    row->SetActive(true);
+    return row;
+}
+
+namespace {
+
+void SetShown(const Handle<GameObject>& o, bool shown) {
+    if (GameObject* g = o.get()) g->SetActive(shown);
+}
+
+void Send(const std::string& line) {
+    if (TestLoom* loom = TestLoom::_instance) {
+        loom->SocketSendMessage(line);
+    } else {
+        Log::Warning("no socket client; a home request is not sent");
+    }
+}
+
+}  // namespace
+
+// ---- HomeMessage ----
+
+HomeMessage* HomeMessage::_instance = nullptr;
+
+void HomeMessage::InstallJoinNoticeHook() {
+    ConnectionHooks::joinRoomOtherUser.Set([](int uid, const std::string& nick, int roomcode) {
+        onJoinRoomOtherUser item;
+        item.method = "onJoinRoomOtherUser";
+        item.uid = uid;
+        item.nick = nick;
+        item.roomcode = roomcode;
+        AddMessage(item);
+    });
+}
+
+void HomeMessage::Awake() {
+    if (!_instance) _instance = this;
+    InstallJoinNoticeHook();
+    RegisterMethod("BottomShow", [this](const std::string& index) {
+        int i = -1;
+        try {
+            i = std::stoi(index);
+        } catch (const std::exception&) {
+        }
+        BottomShow(i);
+    });
+    RegisterMethod("OpenPanel", [this] { OpenPanel(); });
+    RegisterMethod("DelectMessage", [this] { DelectMessage(); });
+    RegisterMethod("HideRedTag", [this] { HideRedTag(); });
+    RegisterMethod("ShowShareRoom", [this] { ShowShareRoom(); });
+    // A tab acts when its toggle turns on; the toggle turning off does nothing.
+    Handle<HomeMessage> self(this);
+    for (std::size_t i = 0; i < bottomTog.size(); ++i) {
+        if (Toggle* t = bottomTog[i].get()) {
+            t->onValueChanged.AddListener([self, i](bool on) {
+                if (!on) return;
+                if (HomeMessage* h = self.get()) h->BottomShow(static_cast<int>(i));
+            });
+        }
+    }
+}
+
+void HomeMessage::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void HomeMessage::OnEnable() {
+    Log::Info("执行了OnEnable");
+    InitToggle();
+    OpenPanel();
+}
+
+void HomeMessage::InitToggle() {
+    Log::Info("执行初始化操作！！！！！");
+    for (std::size_t i = 0; i < bottomTog.size(); ++i) {
+        if (Toggle* t = bottomTog[i].get()) t->SetIsOnWithoutNotify(i == 0);
+    }
+}
+
+void HomeMessage::BottomShow(int BottomIndex) {
+    SetShown(roomDetailPanel, false);
+    SetShown(CloseBtn, false);
+    // The player's half of tab 0 covers the shared list; the other tabs show that list.
+    if (BottomIndex >= 1 && BottomIndex <= 4) SetShown(nomalObject, false);
+    switch (BottomIndex) {
+        case 0: OpenPanel(); break;
+        case 1: StartCoroutine(GetPlayersData(++rootGen_)); break;
+        case 2:
+            GetMessage();
+            SetShown(roomDetailPanel, true);
+            SetShown(newMsgRedTag, false);
+            break;
+        case 3: StartCoroutine(GetHistoryData(++rootGen_)); break;
+        case 4: StartCoroutine(GetRankData(++rootGen_)); break;
+        default: break;
+    }
+}
+
+void HomeMessage::OpenPanel() {
+    Log::Info("用户类型：" + std::to_string(OnlineGameInfo::agentid.load()));
+    if (OnlineGameInfo::agentid <= 0) {
+        Log::Info("执行了普通");
+        SetShown(agentObject, false);
+        SetShown(nomalObject, true);
+        StartCoroutine(GetNormalUserData(++normalGen_));
+    } else {
+        Log::Info("执行了代理");
+        SetShown(agentObject, true);
+        SetShown(nomalObject, false);
+        SetShown(roomDetailPanel, false);
+        StartCoroutine(GetDelegateData(++rootGen_));
+    }
+}
+
+void HomeMessage::ClearnContent() {
+    ++rootGen_;
+    ClearRows(roomRootContent);
+}
+
+std::string HomeMessage::NormalRoomsUrl(int clickroomway) {
+    switch (clickroomway) {
+        case 3: return ConstInfo::GetAARoomsServlet() + "?a=" + PercentEncode(OnlineGameInfo::reportTo.get());
+        case 4: return ConstInfo::GetAARoomsServlet();
+        default: return {};
+    }
+}
+
+Task HomeMessage::GetDelegateData(int gen) {
+    ClearRows(roomRootContent);
+    const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=0";
+    Log::Info("这是代理房间的地址：" + ConstInfo::GetMyRoomsServlet());
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != rootGen_) co_return;  // a newer list owns the container
+    if (!request->ok()) {
+        Log::Info("这是代理房间的错误信息：" + request->error());
+        co_return;
+    }
+    const std::string body = request->text();
+    Log::Info("这是代理房间的信息：" + body);
+    auto rows = ReadServletRows<JsonRoomItem>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    for (const JsonRoomItem& e : rows.value()) {
+        if (GameObject* row = AddRow(RoomDataPrefab, roomRootContent)) {
+            if (auto* ui = row->GetComponent<RoomInfoUI>()) ui->InitUI(e);
+        }
+    }
+}
+
+Task HomeMessage::GetNormalUserData(int gen) {
+    ClearRows(NomalUserContent);
+    const std::string url = NormalRoomsUrl(OnlineGameInfo::clickroomway);
+    Log::Info("普通玩家房间的地址：" + url);
+    if (url.empty()) co_return;
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != normalGen_) co_return;
+    const std::string body = request->ok() ? request->text() : std::string();
+    Log::Info("普通用户的房间信息：" + body);
+    if (!request->ok()) co_return;
+    auto rows = ReadServletRows<JsonRoomItem>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    const auto& list = rows.value();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (GameObject* row = AddRow(RoomInforPrefab, NomalUserContent)) {
+            if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(list[list.size() - 1 - i]);
+        }
+    }
+}
+
+void HomeMessage::GetHomeDetailData(const JsonRoomItem& item) {
+    SetShown(CloseBtn, true);
+    SetShown(nomalObject, false);
+    SetShown(roomDetailPanel, true);
+    ClearRows(roomDetailContent);
+    StartCoroutine(InitRoomInfo(std::to_string(item.roomcode), ++detailGen_));
+}
+
+Task HomeMessage::InitRoomInfo(std::string roomcode, int gen) {
+    const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=" + PercentEncode(roomcode);
+    Log::Info("房间详情的地址：" + url);
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != detailGen_) co_return;
+    if (!request->ok()) co_return;
+    const std::string body = request->text();
+    Log::Info("房间详情的数据：" + body);
+    auto rows = ReadServletRows<JsonRoomItem>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    const auto& list = rows.value();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject* row = AddRow(RoomInforPrefab, roomDetailContent, true);
+        Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
+        if (!row) continue;
+        const JsonRoomItem& e = list[list.size() - 1 - i];
+        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
+        FillRoomRowChildren(row, e, GameStatusPlaying, GameStatusOver);
+    }
+}
+
+void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
+    SetShown(CloseBtn, true);
+    SetShown(roomDetailPanel, true);
+    ClearRows(roomDetailContent);
+    StartCoroutine(LoadRoomPlayers(ConstInfo::GetRoomPlayersServlet(PercentEncode(roomcode)), ++detailGen_));
+}
+
+Task HomeMessage::LoadRoomPlayers(std::string url, int gen) {
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != detailGen_) co_return;
+    const std::string body = request->ok() ? request->text() : std::string();
+    Log::Info("普通用户的房间" + url + "信息：" + body);
+    if (!request->ok()) co_return;
+    auto rows = ReadServletRows<JsonRoomDetail>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    const auto& list = rows.value();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Log::Info(list[i].username.value_or(""));
+        if (GameObject* row = AddRow(NormalRoomPlayersPrefab, roomDetailContent, true)) {
+            if (auto* ui = row->GetComponent<RoomplayerItemUI>()) ui->InitUI(list[list.size() - 1 - i]);
+        }
+    }
+}
+
+Task HomeMessage::GetPlayersData(int gen) {
+    ClearRows(roomRootContent);
+    const std::string url = ConstInfo::GetMyUsersServlet();
+    Log::Info("这是成员地址：" + url);
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != rootGen_) co_return;
+    const std::string body = request->ok() ? request->text() : std::string();
+    Log::Info("这是成员信息：" + body);
+    if (!request->ok()) {
+        Log::Info("成员信息获取失败：" + request->error());
+        co_return;
+    }
+    auto rows = ReadServletRows<JsonUser>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    for (const JsonUser& e : rows.value()) {
+        if (GameObject* row = AddRow(PlayersPrefab, roomRootContent)) {
+            if (auto* ui = row->GetComponent<UserItemUI>()) ui->InitUI(e);
+        }
+    }
+}
+
+Task HomeMessage::GetHistoryData(int gen) {
+    ClearRows(roomRootContent);
+    const std::string url = ConstInfo::GetDkRoomResultServlet();
+    Log::Info("战况地址：" + url);
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != rootGen_) co_return;
+    const std::string body = request->ok() ? request->text() : std::string();
+    Log::Info("战况列表的数据：" + body);
+    if (!request->ok()) co_return;
+    auto rows = ReadServletRows<JsonZhanKuang>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    for (const JsonZhanKuang& e : rows.value()) {
+        if (!HasResults(e)) continue;
+        if (GameObject* row = AddRow(HistoryPrefab, roomRootContent)) {
+            if (auto* ui = row->GetComponent<ZhanKuangItemUI>()) ui->InitUI(e);
+        }
+    }
+}
+
+Task HomeMessage::GetRankData(int gen) {
+    ClearRows(roomRootContent);
+    const std::string url = ConstInfo::GetRankServlet();
+    Log::Info("排行地址：" + url);
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != rootGen_) co_return;
+    const std::string body = request->ok() ? request->text() : std::string();
+    Log::Info("排行榜的数据：" + body);
+    if (!request->ok()) co_return;
+    auto rows = ReadServletRows<JsonRank>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    const auto& list = rows.value();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (GameObject* row = AddRow(RanksPrefab, roomRootContent)) {
+            if (auto* ui = row->GetComponent<RankItemUI>()) ui->InitUI(static_cast<int>(i) + 1, list[i]);
+        }
+    }
+}
+
+// ---- join notices ----
+
+void HomeMessage::AddMessage(const onJoinRoomOtherUser& item) {
+    MessagesList::SaveMessage(item);
+    if (HomeMessage* home = _instance) SetShown(home->newMsgRedTag, true);
+}
+
+void HomeMessage::GetMessage() {
+    ++detailGen_;
+    ClearRows(roomDetailContent);
+    for (const onJoinRoomOtherUser& notice : MessagesList::messageList) {
+        if (GameObject* row = AddRow(MessagesPrefab, roomDetailContent)) {
+            if (auto* ui = row->GetComponent<MessageUI>()) ui->InitUI(notice);
+        }
+    }
+}
+
+void HomeMessage::DelectMessage() {
+    if (!MessagesList::messageList.empty()) MessagesList::DelectMessage();
+}
+
+void HomeMessage::HideRedTag() { SetShown(newMsgRedTag, false); }
+
+void HomeMessage::ShowShareRoom() { SetShown(sharePanel, true); }
+
+void HomeMessage::BindUser(int UserId, int way) {
+    ResponseAgentUser request;
+    request.id = UserId;
+    request.way = way;
+    Send(wire::Line(request));
+}
+
+}  // namespace mj
