@@ -131,6 +131,9 @@ public:
     void HideTingBtn();
     void ShowSkyHu();
     void StartShowGang();
+    // The concealed-kong offer for OnlineGameInfo::anbone: one choice button per
+    // candidate when there are several, else the single kong button; and pass.
+    void ShowAnGangChoices();
 
     // Ready button.
     void DelayShowReadyBtn();
@@ -158,10 +161,11 @@ private:
     void Dispatch(const std::string& method, const std::string& line);
     void OnGameEndLine(const OnGameEnd& end);
     void OnStartGameLine(const OnStartGame& start);
+    template <class Item>
+    void JoinMembers(const std::vector<Item>& members, bool rejoin);  // ui_manager_seating.cpp
     void RotateSeats(int ownPos, int ownIndex);
     void RebuildPlateParents();
     GameObject* NewPlate(GameObject* parent, const std::string& name, int credit, const std::string& head);
-    void ShowAnGangChoices();
     void Backlog();
 };
 
