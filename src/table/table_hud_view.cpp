@@ -1,0 +1,251 @@
+#include "table/table_hud_view.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
+#include "table/clock.h"
+#include "table/game_scene_init.h"
+#include "table/get_location_ui.h"
+#include "table/player_node.h"
+#include "table/player_play_item_ani.h"
+#include "table/room_chat_manager.h"
+#include "table/send_chat_message.h"
+#include "table/send_chat_msg_btn.h"
+#include "table/send_item_ani.h"
+#include "table/show_ping.h"
+#include "table/show_system_time.h"
+
+namespace mj {
+namespace {
+
+const Color kIvory = Color::Rgb(0xF7F1E1);
+const Color kDark = Color::Rgb(0x3A2A0A);
+const Color kShade{0, 0, 0, 0.45f};
+
+// The thrown items: their glyph and colour.
+struct ItemLook {
+    const char* glyph;
+    Color color;
+};
+const ItemLook kItems[] = {
+    {"花", Color::Rgb(0xE0567A)}, {"蛋", Color::Rgb(0xF2D27A)}, {"吻", Color::Rgb(0xD9304A)},
+    {"炸", Color::Rgb(0x6A6A6A)}, {"赞", Color::Rgb(0x4FA3E0)}, {"酒", Color::Rgb(0xB5782E)},
+};
+constexpr int kItemCount = sizeof(kItems) / sizeof(kItems[0]);
+
+const char* const kEmoji[] = {"笑", "哭", "怒", "惊", "赞", "汗"};
+constexpr int kEmojiCount = sizeof(kEmoji) / sizeof(kEmoji[0]);
+
+Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
+            Color color, bool bold = false) {
+    return ui::Label(name, parent, at, size, text, fontSize, color, bold);
+}
+
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& label, int fontSize, Color textColor) {
+    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = Handle<Graphic>(face);
+    Text* text = Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
+    ui::GreyWhenDisabled(button, text);
+    return button;
+}
+
+// A round picture with a glyph, for items and emoji.
+GameObject* Token(const std::string& name, GameObject* parent, Vec2 at, float size, const std::string& glyph,
+                  Color color, bool takesTaps) {
+    Image* disc = ui::Picture(name, parent, at, {size, size}, Resources::LoadSprite("ui/circle"), Image::Type::Simple,
+                              takesTaps);
+    disc->SetColor(color);
+    Label("glyph", disc->gameObject(), {0, 1}, {size, size}, glyph, ui::TypeScale::kBody, kIvory, true);
+    return disc->gameObject();
+}
+
+Vec2 SeatCentre(int displayIndex, TableShape shape) { return PlatePosition(displayIndex, shape); }
+
+}  // namespace
+
+GameObject* BuildTableHud(GameObject* canvas, TableShape shape) {
+    Vec2 design = DesignSize(shape);
+    GameObject* hud = ui::Make("hud", canvas, {design.x / 2 - 130, design.y / 2 - 24}, {240, 40});
+    Image* back = ui::Picture("back", hud, {0, 0}, {240, 40}, Resources::LoadSprite("ui/white"), Image::Type::Simple,
+                              false);
+    back->SetColor(kShade);
+    auto* ping = hud->AddComponent<ShowPing>();
+    ping->pingText = Label("pingText", hud, {-40, 0}, {150, 36}, "0ms - 0%", ui::TypeScale::kSmall, kIvory);
+    auto* time = hud->AddComponent<ShowSystemTime>();
+    time->timeText = Label("timeText", hud, {78, 0}, {80, 36}, "", ui::TypeScale::kSmall, kIvory);
+
+    GameObject* clockObject = ui::Make("clock", canvas, {0, -40}, {80, 40});
+    auto* clock = clockObject->AddComponent<Clock>();
+    clock->timeTxt = Label("timeTxt", clockObject, {0, 0}, {80, 40}, "", ui::TypeScale::kNumber, kIvory, true);
+
+    canvas->AddComponent<GameSceneInit>();
+    return hud;
+}
+
+GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
+    Vec2 design = DesignSize(shape);
+    GameObject* root = ui::Make("RoomChatManager", canvas, {0, 0}, {10, 10});
+    root->AddComponent<RoomChatManager>();
+
+    // The chat button, right of the own hand's row of buttons.
+    Button* chatBtn = MakeButton("chatBtn", canvas, {design.x / 2 - 60, -design.y / 2 + 210}, {88, 56},
+                                 "ui/button_blue", "聊天", ui::TypeScale::kBody, kIvory);
+
+    // The preset panel: emoji and quick phrases; the typing field below.
+    GameObject* panel = ui::Make("chatPanel", canvas, {design.x / 2 - 250, -40}, {440, 440});
+    Image* box = ui::Picture("box", panel, {0, 0}, {440, 440}, ui::BoxSprite(), Image::Type::Sliced, true);
+    (void)box;
+    Label("title", panel, {0, 190}, {400, 40}, "聊天", ui::TypeScale::kTitle, kIvory, true);
+    auto* preset = panel->AddComponent<SendChatMessage>();
+    preset->chatPanel = panel;
+    for (int k = 0; k < kEmojiCount; ++k) {
+        GameObject* e = Token("emoji" + std::to_string(k), panel, {-175 + 70.f * k, 130}, 56, kEmoji[k],
+                              Color::Rgb(0xE0A040), true);
+        auto* b = e->AddComponent<Button>();
+        b->onClick.AddPersistentCall(preset, "SendChatMsg", "/e" + std::to_string(k));
+    }
+    const std::vector<std::string> phrases{"快点吧，我等得花儿都谢了", "你的牌打得太好了", "不要走，决战到天亮",
+                                           "大家好，很高兴见到各位"};
+    for (std::size_t k = 0; k < phrases.size(); ++k) {
+        Button* b = MakeButton("phrase" + std::to_string(k), panel, {0, 60 - 58.f * k}, {400, 50}, "ui/panel_light",
+                               phrases[k], ui::TypeScale::kSmall, kDark);
+        b->onClick.AddPersistentCall(preset, "SendChatMsg", "/q" + std::to_string(k));
+    }
+    Image* fieldFace = ui::Picture("input", panel, {-60, -180}, {280, 50}, Resources::LoadSprite("ui/input"),
+                                   Image::Type::Sliced, true);
+    auto* field = fieldFace->gameObject()->AddComponent<InputField>();
+    Text* fieldText = Label("Text", fieldFace->gameObject(), {0, 0}, {260, 46}, "", ui::TypeScale::kSmall, kDark);
+    fieldText->SetSupportRichText(false);
+    field->textComponent = fieldText;
+    Text* hint = Label("Placeholder", fieldFace->gameObject(), {0, 0}, {260, 46}, "输入文字", ui::TypeScale::kSmall,
+                       Color{0.3f, 0.3f, 0.3f, 0.8f});
+    field->placeholder = Handle<Graphic>(hint);
+    Button* send = MakeButton("sendBtn", panel, {150, -180}, {110, 50}, "ui/button", "发送", ui::TypeScale::kBody, kDark);
+    auto* sender = send->gameObject()->AddComponent<SendChatMsgBtn>();
+    sender->input = field;
+    sender->panel = panel;
+    send->onClick.AddPersistentCall(sender, "SendMessage");
+    panel->SetActive(false);
+
+    // Thrown items: a player per seat, the flying pictures, the burst effects.
+    GameObject* flights = ui::Make("itemFlights", canvas, {0, 0}, {10, 10});
+    std::vector<Handle<Image>> flying;
+    for (int i = 0; i < 4; ++i) {
+        Image* f = ui::Picture("fly" + std::to_string(i), flights, {0, 0}, {64, 64}, nullptr, Image::Type::Simple, false);
+        f->gameObject()->SetActive(false);
+        flying.push_back(Handle<Image>(f));
+    }
+    GameObject* effects = ui::Make("itemEffects", canvas, {0, 0}, {10, 10});
+    std::vector<Handle<GameObject>> templates;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int k = 0; k < kItemCount; ++k) {
+        GameObject* t = Token("itemAni" + std::to_string(k), effects, {0, 0}, 120, kItems[k].glyph, kItems[k].color,
+                              false);
+        t->SetActive(false);
+        templates.push_back(Handle<GameObject>(t));
+        sprites.push_back(Resources::LoadSprite("ui/circle"));
+    }
+    std::vector<GameObject*> itemRows;
+    for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
+        if (!seat) continue;
+        int i = 0;
+        while (i < 4 && seat->gameObject()->name() != PlayerNode::kSeatPrefix + std::to_string(i)) ++i;
+        GameObject* holder = ui::Make("itemAni", seat->gameObject(), {0, 0}, {10, 10});
+        auto* ani = holder->AddComponent<PlayerPlayItemAni>();
+        // The start spot sits on the seat's plate.
+        Vec2 plate = SeatCentre(i, shape);
+        GameObject* start = ui::Make("startPos", canvas, plate, {10, 10});
+        ani->startPos = start;
+        ani->aniImages = flying;
+        ani->sprites = sprites;
+        ani->effectTemplates = templates;
+        if (i == 0) continue;
+        // Item buttons beside the other seats' plates, shown with the chat panel.
+        GameObject* row = ui::Make("itemButtons", seat->gameObject(), {0, 0}, {10, 10});
+        float dx = i == 1 ? -1.f : 1.f;
+        for (int k = 0; k < 3; ++k) {
+            Vec2 at = i == 2 ? Vec2{plate.x + 100 + 54.f * k, plate.y} : Vec2{plate.x + dx * 90, plate.y + 54 - 54.f * k};
+            GameObject* b = Token("item" + std::to_string(k), canvas, at, 48, kItems[k].glyph, kItems[k].color, true);
+            b->SetParent(row);
+            auto* send = b->AddComponent<SendItemAni>();
+            send->toPlayer = seat;
+            b->AddComponent<Button>()->onClick.AddListener([h = Handle<SendItemAni>(send), k, p = Handle<GameObject>(panel)] {
+                if (SendItemAni* s = h.get()) s->SendAniJson(k);
+                if (GameObject* o = p.get()) o->SetActive(false);
+            });
+        }
+        row->SetActive(false);
+        itemRows.push_back(row);
+    }
+    std::vector<Handle<GameObject>> rows(itemRows.begin(), itemRows.end());
+    chatBtn->onClick.AddListener([p = Handle<GameObject>(panel), rows] {
+        GameObject* o = p.get();
+        if (!o) return;
+        bool show = !o->activeSelf();
+        o->SetActive(show);
+        for (const auto& r : rows) {
+            if (GameObject* row = r.get()) row->SetActive(show);
+        }
+    });
+    return root;
+}
+
+GameObject* BuildLocationPanel(GameObject* canvas, TableShape shape) {
+    GameObject* panel = ui::Make("locationPanel", canvas, {0, 0}, {10, 10});
+    auto* location = panel->AddComponent<GetLocationUI>();
+    const char* names[] = {"P0", "P1", "P2", "P3"};
+    std::vector<Vec2> at;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = SeatCentre(i, shape);
+        at.push_back({p.x * 0.55f, p.y * 0.55f});
+    }
+    // Lines first, so points draw over them.
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) {
+            Vec2 mid{(at[a].x + at[b].x) / 2, (at[a].y + at[b].y) / 2};
+            float dx = at[b].x - at[a].x, dy = at[b].y - at[a].y;
+            float len = std::sqrt(dx * dx + dy * dy);
+            std::string pair = std::string(names[a]) + "-" + names[b];
+            Image* line = ui::Picture(pair, panel, mid, {len, 4}, Resources::LoadSprite("ui/white"),
+                                      Image::Type::Simple, false);
+            line->SetColor(Color::Rgb(0xF4B548));
+            line->gameObject()->SetLocalEulerAngles({0, 0, std::atan2(dy, dx) * 180.0f / 3.14159265f});
+            line->gameObject()->SetActive(false);
+            location->lines.push_back(Handle<GameObject>(line->gameObject()));
+            // Labels sit a little off the middle so crossing diagonals stay readable.
+            Vec2 off = (a == 0 && b == 2) || (a == 1 && b == 3) ? Vec2{24, 18} : Vec2{0, 18};
+            GameObject* label = ui::Make(pair + "Text", panel, {mid.x + off.x, mid.y + off.y}, {120, 34});
+            Image* tag = ui::Picture("tag", label, {0, 0}, {120, 34}, Resources::LoadSprite("ui/white"),
+                                     Image::Type::Simple, false);
+            tag->SetColor(kShade);
+            Label("Text", label, {0, 0}, {120, 34}, "", ui::TypeScale::kSmall, kIvory, true);
+            label->SetActive(false);
+            location->distanceText.push_back(Handle<GameObject>(label));
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        Image* point = ui::Picture(names[i], panel, at[i], {26, 26}, Resources::LoadSprite("ui/circle"),
+                                   Image::Type::Simple, false);
+        point->SetColor(Color::Rgb(0xF4B548));
+        Text* where = Label("Text", point->gameObject(), {0, -34}, {240, 30}, "", ui::TypeScale::kSmall, kIvory);
+        where->SetSupportRichText(false);
+        point->gameObject()->SetActive(false);
+        location->points.push_back(Handle<GameObject>(point->gameObject()));
+        GameObject* label = ui::Make(std::string(names[i]) + "Text", panel, {at[i].x, at[i].y + 30}, {60, 30});
+        Label("Text", label, {0, 0}, {60, 30}, "位置", ui::TypeScale::kSmall, kIvory);
+        label->SetActive(false);
+        location->pointsText.push_back(Handle<GameObject>(label));
+    }
+    return panel;
+}
+
+}  // namespace mj
