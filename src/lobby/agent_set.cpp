@@ -52,7 +52,10 @@ Task AgentSet::InitRoomInfo(int gen) {
     if (url.empty()) co_return;
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != gen_) co_return;
+    if (gen != gen_) {
+        Log::Info("stale list answer dropped: " + url);
+        co_return;
+    }
     if (!request->ok()) co_return;
     const std::string body = request->text();
     Log::Info("房间详情的数据：" + body);

@@ -52,6 +52,9 @@ void SetShown(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
 
+// An answer for a list that a newer request has taken over.
+void Stale(const std::string& url) { Log::Info("stale list answer dropped: " + url); }
+
 void Send(const std::string& line) {
     if (TestLoom* loom = TestLoom::_instance) {
         loom->SocketSendMessage(line);
@@ -175,7 +178,10 @@ Task HomeMessage::GetDelegateData(int gen) {
     Log::Info("这是代理房间的地址：" + ConstInfo::GetMyRoomsServlet());
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != rootGen_) co_return;  // a newer list owns the container
+    if (gen != rootGen_) {  // a newer list owns the container
+        Stale(url);
+        co_return;
+    }
     if (!request->ok()) {
         Log::Info("这是代理房间的错误信息：" + request->error());
         co_return;
@@ -201,7 +207,10 @@ Task HomeMessage::GetNormalUserData(int gen) {
     if (url.empty()) co_return;
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != normalGen_) co_return;
+    if (gen != normalGen_) {
+        Stale(url);
+        co_return;
+    }
     const std::string body = request->ok() ? request->text() : std::string();
     Log::Info("普通用户的房间信息：" + body);
     if (!request->ok()) co_return;
@@ -231,7 +240,10 @@ Task HomeMessage::InitRoomInfo(std::string roomcode, int gen) {
     Log::Info("房间详情的地址：" + url);
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != detailGen_) co_return;
+    if (gen != detailGen_) {
+        Stale(url);
+        co_return;
+    }
     if (!request->ok()) co_return;
     const std::string body = request->text();
     Log::Info("房间详情的数据：" + body);
@@ -261,7 +273,10 @@ void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
 Task HomeMessage::LoadRoomPlayers(std::string url, int gen) {
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != detailGen_) co_return;
+    if (gen != detailGen_) {
+        Stale(url);
+        co_return;
+    }
     const std::string body = request->ok() ? request->text() : std::string();
     Log::Info("普通用户的房间" + url + "信息：" + body);
     if (!request->ok()) co_return;
@@ -285,7 +300,10 @@ Task HomeMessage::GetPlayersData(int gen) {
     Log::Info("这是成员地址：" + url);
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != rootGen_) co_return;
+    if (gen != rootGen_) {
+        Stale(url);
+        co_return;
+    }
     const std::string body = request->ok() ? request->text() : std::string();
     Log::Info("这是成员信息：" + body);
     if (!request->ok()) {
@@ -310,7 +328,10 @@ Task HomeMessage::GetHistoryData(int gen) {
     Log::Info("战况地址：" + url);
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != rootGen_) co_return;
+    if (gen != rootGen_) {
+        Stale(url);
+        co_return;
+    }
     const std::string body = request->ok() ? request->text() : std::string();
     Log::Info("战况列表的数据：" + body);
     if (!request->ok()) co_return;
@@ -333,7 +354,10 @@ Task HomeMessage::GetRankData(int gen) {
     Log::Info("排行地址：" + url);
     auto request = HttpClient::GetAsync(url);
     co_await request->Wait();
-    if (gen != rootGen_) co_return;
+    if (gen != rootGen_) {
+        Stale(url);
+        co_return;
+    }
     const std::string body = request->ok() ? request->text() : std::string();
     Log::Info("排行榜的数据：" + body);
     if (!request->ok()) co_return;

@@ -1,0 +1,382 @@
+// The club home against the loopback servlets: each list's URL, rows and texts, the tab race, the room rows' requests, join notices and the bind panel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lobby/bind_panel.h"
+#include "lobby/home_fixture.h"
+#include "lobby/home_rows.h"
+#include "platform/texture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+
+namespace mj::test {
+namespace {
+
+constexpr const char* kRooms = "GetMyRoomsServlet";
+constexpr const char* kAARooms = "GetAARoomServlet";
+constexpr const char* kPlayers = "GetRoomPlayersServlet";
+constexpr const char* kUsers = "GetMyUsersServlet";
+constexpr const char* kReports = "GetDkRoomResultServlet";
+constexpr const char* kRank = "GetRankServlet";
+
+std::string Room(const std::string& name, int code, int playnum, int maxusers, int status, int way = 2, int pay = 2,
+                 int loc = 2) {
+    return R"({"name":")" + name + R"(","roomcode":)" + std::to_string(code) + R"(,"maxusers":)" +
+           std::to_string(maxusers) + R"(,"payway":)" + std::to_string(pay) + R"(,"roomway":)" + std::to_string(way) +
+           R"(,"playnum":)" + std::to_string(playnum) + R"(,"loc":)" + std::to_string(loc) + R"(,"status":)" +
+           std::to_string(status) + "}";
+}
+
+using Home = HomeTest;
+
+TEST_F(Home, AgentSeesHisRoomsInAnswerOrder) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "," + Room("r2", 2222, 2, 4, 1) + "]");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    h.Frames(1);
+
+    auto requests = To(kRooms);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Param("id"), std::to_string(kUid));
+    EXPECT_EQ(requests[0].Param("c"), "0");
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(TextIn(rows[0], "roomCode"), "1111");
+    EXPECT_EQ(TextIn(rows[1], "roomCode"), "2222");
+    EXPECT_TRUE(Get("agentObject")->activeSelf());
+    EXPECT_FALSE(Get("nomalObject")->activeSelf());
+}
+
+TEST_F(Home, PlayersRoomListFollowsTheRoomKind) {
+    OnlineGameInfo::reportTo = std::string("a&b c");
+    Serve(kAARooms, "[" + Room("x", 1, 1, 4, 0) + "," + Room("y", 2, 2, 4, 0) + "," + Room("z", 3, 3, 4, 0) + "]");
+    struct Case {
+        int clickroomway;
+        bool asks;
+        std::string rawQuery;  // as sent
+    };
+    const Case cases[] = {{0, false, ""}, {1, false, ""}, {3, true, "a=a%26b%20c"}, {4, true, ""}};
+    std::size_t asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clickroomway);
+        OnlineGameInfo::clickroomway = c.clickroomway;
+        int answers = h.log().Count("普通用户的房间信息：");
+        if (panel) panel->SetActive(false);
+        Open();
+        if (c.asks) {
+            ASSERT_TRUE(AwaitLog("普通用户的房间信息：", answers + 1));
+            h.Frames(1);
+            ++asked;
+            auto requests = To(kAARooms);
+            ASSERT_EQ(requests.size(), asked);
+            EXPECT_EQ(requests.back().query, c.rawQuery);
+            EXPECT_EQ(requests.back().Param("a"), c.rawQuery.empty() ? "" : "a&b c");
+            auto rows = Rows("NomalUserContent");
+            ASSERT_EQ(rows.size(), 3u);  // reverse answer order
+            EXPECT_EQ(TextIn(rows[0], "roomname"), "z");
+            EXPECT_EQ(TextIn(rows[2], "roomname"), "x");
+            EXPECT_EQ(TextIn(rows[0], "Text_UserNum"), "3");
+        } else {
+            h.Frames(2);
+            EXPECT_EQ(To(kAARooms).size(), asked);
+            EXPECT_TRUE(Rows("NomalUserContent").empty());
+        }
+        EXPECT_TRUE(Get("nomalObject")->activeSelf());
+        EXPECT_FALSE(Get("agentObject")->activeSelf());
+    }
+}
+
+TEST_F(Home, MembersShowTheirStateAndNamesAsPlainText) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    Serve(kUsers, R"([{"uid":11,"name":"<b>阿明</b>","online":1,"cards":5},{"uid":12,"name":"小红","online":0}])");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    EXPECT_TRUE(h.log().Count("这是代理房间的错误信息") == 0);
+    TapTab(1);
+    ASSERT_TRUE(AwaitLog("这是成员信息："));
+    h.Frames(1);
+    EXPECT_EQ(To(kUsers).at(0).Param("id"), "7");
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(TextIn(rows[0], "id"), "11");
+    EXPECT_EQ(TextIn(rows[0], "uname"), "<b>阿明</b>");
+    EXPECT_EQ(TextIn(rows[0], "state"), "在线");
+    EXPECT_EQ(TextIn(rows[0], "cards"), "5");
+    EXPECT_EQ(TextIn(rows[1], "state"), "离线");
+    EXPECT_EQ(TextIn(rows[1], "cards"), "0");
+    // The off-transition of tab 0 fetched nothing.
+    EXPECT_EQ(To(kRooms).size(), 1u);
+}
+
+TEST_F(Home, BattleReportsFillTheirSlotsWithinBounds) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    auto result = [](int n) {
+        std::string out = "[";
+        for (int k = 0; k < n; ++k) {
+            out += (k ? "," : "") + std::string(R"({"nick":"p)") + std::to_string(k) + R"(","sum":)" +
+                   std::to_string(10 * k - 5) + "}";
+        }
+        return out + "]";
+    };
+    Serve(kReports, R"([{"id":1,"name":"none"},{"id":2,"name":"empty","result":[]},)"
+                    R"({"id":3,"name":"six","startTimeT":"2026-12-27 20:00","result":)" + result(6) + "}," +
+                        R"({"id":4,"name":"two","result":)" + result(2) + "}]");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    TapTab(3);
+    ASSERT_TRUE(AwaitLog("战况列表的数据："));
+    h.Frames(1);
+    EXPECT_EQ(To(kReports).at(0).Param("id"), std::to_string(kUid));
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(TextIn(rows[0], "idText"), "3");
+    EXPECT_EQ(TextIn(rows[0], "timeText"), "2026-12-27 20:00");
+    auto* six = rows[0]->GetComponent<ZhanKuangItemUI>();
+    ASSERT_EQ(six->players.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(six->players[k]->activeSelf()) << k;
+        EXPECT_EQ(six->playersName[k]->text(), "p" + std::to_string(k));
+        EXPECT_EQ(six->playersScore[k]->text(), std::to_string(10 * k - 5));
+    }
+    EXPECT_TRUE(h.log().Contains("battle report 3: 6 results for 4 slots"));
+    auto* two = rows[1]->GetComponent<ZhanKuangItemUI>();
+    EXPECT_EQ(TextIn(rows[1], "roomNameText"), "two");
+    EXPECT_TRUE(two->players[1]->activeSelf());
+    EXPECT_FALSE(two->players[2]->activeSelf());
+    EXPECT_FALSE(two->players[3]->activeSelf());
+}
+
+TEST_F(Home, RankingShowsMedalsForTheFirstThree) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    Serve(kRank, R"([{"name":"a","sum":90},{"name":"b","sum":80},{"name":"c","sum":70},{"name":"d","sum":60},)"
+                 R"({"name":"e","sum":-5}])");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    TapTab(4);
+    ASSERT_TRUE(AwaitLog("排行榜的数据："));
+    h.Frames(1);
+    EXPECT_EQ(To(kRank).at(0).query, "id=7&way=1");
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        auto* ui = rows[i]->GetComponent<RankItemUI>();
+        EXPECT_EQ(ui->rankText->text(), std::to_string(i + 1));
+        EXPECT_EQ(ui->ImgRank->gameObject()->activeSelf(), i < 3);
+        if (i < 3) {
+            EXPECT_EQ(ui->ImgRank->sprite(), ui->RankSprit[i]);
+        }
+    }
+    EXPECT_EQ(TextIn(rows[4], "sumText"), "-5");
+}
+
+TEST_F(Home, AnAnswerOvertakenByAnotherTabIsDropped) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "]");
+    Serve(kUsers, R"([{"uid":11,"name":"late"}])", 200, 400);
+    Serve(kReports, R"([{"id":9,"name":"fast","result":[{"nick":"n","sum":1}]}])");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    TapTab(1);
+    TapTab(3);
+    ASSERT_TRUE(AwaitLog("战况列表的数据："));
+    ASSERT_TRUE(AwaitLog("stale list answer dropped: "));
+    h.Frames(2);
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0]->GetComponent<ZhanKuangItemUI>(), nullptr);
+    EXPECT_FALSE(h.log().Contains("这是成员信息："));
+}
+
+TEST_F(Home, AFailedOrUnreadableAnswerLeavesTheListEmpty) {
+    OnlineGameInfo::agentid = 7;
+    struct Case {
+        int status;
+        std::string body;
+        std::string log;
+    };
+    const Case cases[] = {{500, "oops", "这是代理房间的错误信息："}, {200, R"({"name":"r"})", "这是代理房间的信息："},
+                          {200, R"([{"roomcode":"12"}])", "这是代理房间的信息："}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Serve(kRooms, c.body, c.status);
+        int before = h.log().Count(c.log);
+        if (panel) panel->SetActive(false);
+        Open();
+        ASSERT_TRUE(AwaitLog(c.log, before + 1));
+        h.Frames(1);
+        EXPECT_TRUE(Rows("roomRootContent").empty());
+    }
+}
+
+// Rooms of an agent room: each row's labels, status and actions come from one element.
+TEST_F(Home, RoomRowsActOnTheirOwnElement) {
+    OnlineGameInfo::agentid = 7;
+    OnlineGameInfo::maxPlayer = 4;
+    Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "]");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    h.Frames(1);
+    // The detail answer of room 1111 (same servlet, c = the code).
+    Serve(kRooms, "[" + Room("first", 2001, 1, 3, 0, 2, 1, 1) + "," + Room("second", 2002, 4, 4, 1, 4, 4, 2) + "," +
+                      Room("third", 2003, 2, 2, 0, 6, 2, 2) + "]");
+    ASSERT_TRUE(Tap(Rows("roomRootContent").at(0)->FindDeep("btnDetail")));
+    ASSERT_TRUE(AwaitLog("房间详情的数据："));
+    h.Frames(1);
+    EXPECT_EQ(To(kRooms).back().Param("c"), "1111");
+    EXPECT_TRUE(Get("roomDetailPanel")->activeSelf());
+    EXPECT_TRUE(Get("CloseBtn")->activeSelf());
+
+    auto rows = Rows("roomDetailContent");
+    ASSERT_EQ(rows.size(), 3u);
+    const char* names[] = {"first", "second", "third"};
+    const char* codes[] = {"2001", "2002", "2003"};
+    const char* playing[] = {"1", "4", "2"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextIn(rows[i], "roomname"), names[i]);
+        EXPECT_EQ(TextIn(rows[i], "Text"), codes[i]);
+        EXPECT_EQ(TextIn(rows[i], "Text_UserNum"), playing[i]);
+    }
+    auto* home0 = HomeMessage::_instance;
+    ASSERT_NE(home0, nullptr);
+    EXPECT_EQ(rows[1]->FindDeep("Img_Status")->GetComponent<Image>()->sprite(), home0->GameStatusPlaying);
+    EXPECT_EQ(rows[0]->FindDeep("Img_Status")->GetComponent<Image>()->sprite(), home0->GameStatusOver);
+
+    // Share the second room: its code, rule, location and length.
+    ASSERT_TRUE(Tap(rows[1]->FindDeep("inviteFriend")));
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 2002);
+    EXPECT_EQ(OnlineGameInfo::way.load(), 4);
+    EXPECT_EQ(OnlineGameInfo::locway.load(), 1);
+    EXPECT_EQ(OnlineGameInfo::pay.load(), 4);
+
+    ASSERT_TRUE(Tap(rows[2]->FindDeep("btnRelease")));
+    ASSERT_TRUE(Tap(rows[0]->FindDeep("clearRoomHistory")));
+    ASSERT_TRUE(Tap(rows[2]->FindDeep("btnJoin")));
+    auto lines = LinesAfterMarker();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], R"({"roomName":"r1","method":"getRoomInfo"})");
+    EXPECT_EQ(lines[1], R"({"name":"third","method":"responseReleaseRoom","w":0})");
+    EXPECT_EQ(lines[2], R"({"name":"first","method":"responseReleaseRoom","w":1})");
+    EXPECT_EQ(lines[3], R"({"method":"joinRoomByCode","directTo":"main","code":2003})");
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 2003);
+}
+
+TEST_F(Home, PlayersOfARoomWithTheirHeads) {
+    OnlineGameInfo::agentid = 0;
+    OnlineGameInfo::clickroomway = 4;
+    Serve(kAARooms, "[" + Room("aa", 3456, 2, 4, 1) + "]");
+    auto png = std::make_shared<Texture>(6, 5)->EncodeToPNG();
+    ASSERT_TRUE(png);
+    http.ServeBytes("/head/1.png", std::string(png.value().begin(), png.value().end()), "image/png");
+    Serve(kPlayers, R"([{"username":"甲","head":")" + http.Url("/head/1.png") + R"("},{"username":"乙","head":")" +
+                        http.Url("/head/missing.png") + R"("}])");
+    Open();
+    ASSERT_TRUE(AwaitLog("普通用户的房间信息："));
+    h.Frames(1);
+    ASSERT_TRUE(Tap(Rows("NomalUserContent").at(0)->FindDeep("btnDetail")));
+    ASSERT_TRUE(AwaitLog("GetRoomPlayersServlet?r=3456信息："));
+    ASSERT_TRUE(AwaitLog("头像问题：fail to download head image"));
+    auto rows = Rows("roomDetailContent");
+    ASSERT_EQ(rows.size(), 2u);
+    auto* first = rows[0]->GetComponent<RoomplayerItemUI>();
+    ASSERT_TRUE(h.Await([&] {
+        auto t = first->iconImage->texture();
+        return t && t->width() == 6;
+    }));
+    EXPECT_EQ(To(kPlayers).at(0).Param("r"), "3456");
+    EXPECT_EQ(TextIn(rows[0], "nameText"), "甲");
+    EXPECT_EQ(TextIn(rows[1], "nameText"), "乙");
+    EXPECT_NE(rows[1]->GetComponent<RoomplayerItemUI>()->iconImage->texture()->width(), 6);
+}
+
+TEST_F(Home, JoinNoticesAreKeptWithoutAPanelAndListedInArrivalOrder) {
+    HomeMessage::InstallJoinNoticeHook();
+    ASSERT_TRUE(DeliverLine(R"({"method":"onJoinRoomOtherUser","uid":31,"nick":"<i>甲</i>","roomcode":1234})"));
+    ASSERT_TRUE(DeliverLine(R"({"method":"onJoinRoomOtherUser","uid":32,"nick":"乙","roomcode":1234})"));
+    ASSERT_EQ(MessagesList::messageList.size(), 2u);
+
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    Open();
+    EXPECT_FALSE(Get("newMsgRedTag")->activeSelf());
+    ASSERT_TRUE(DeliverLine(R"({"method":"onJoinRoomOtherUser","uid":33,"nick":"丙","roomcode":1})"));
+    EXPECT_TRUE(Get("newMsgRedTag")->activeSelf());
+
+    TapTab(2);
+    EXPECT_FALSE(Get("newMsgRedTag")->activeSelf());
+    EXPECT_TRUE(Get("roomDetailPanel")->activeSelf());
+    auto rows = Rows("roomDetailContent");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(TextIn(rows[0], "text"), "微信用户<i>甲</i>(31)申请加入不成功");
+    EXPECT_EQ(TextIn(rows[1], "text"), "微信用户乙(32)申请加入不成功");
+    EXPECT_EQ(TextIn(rows[2], "text"), "微信用户丙(33)申请加入不成功");
+
+    // Emptying keeps the rows shown until tab 2 is built again.
+    ASSERT_TRUE(Tap(Get("btnClearMessages")));
+    EXPECT_TRUE(MessagesList::messageList.empty());
+    EXPECT_EQ(Rows("roomDetailContent").size(), 3u);
+    TapTab(0);
+    TapTab(2);
+    h.Frames(1);
+    EXPECT_TRUE(Rows("roomDetailContent").empty());
+}
+
+TEST_F(Home, BindPanelSendsOnlyWholeUserIds) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    Open();
+    ASSERT_TRUE(Tap(Get("btnBind")));
+    ASSERT_TRUE(Get("bindPanel")->activeSelf());
+    auto* field = Get("inputFile")->GetComponent<InputField>();
+    struct Case {
+        std::string typed;
+        const char* button;
+        std::string line;  // empty: nothing sent, the text stays
+    };
+    const Case cases[] = {
+        {"", "btnBindUser", ""},
+        {"1024x", "btnBindUser", ""},
+        {"99999999999", "btnBindUser", ""},
+        {"1024", "btnBindUser", R"({"id":1024,"method":"responseAgentUser","way":1})"},
+        {"77", "btnUnbindUser", R"({"id":77,"method":"responseAgentUser","way":2})"},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->SetText(c.typed);
+        ASSERT_TRUE(Tap(Get(c.button)));
+        auto lines = LinesAfterMarker();
+        if (c.line.empty()) {
+            EXPECT_EQ(lines.size(), sent);
+            EXPECT_EQ(field->text(), c.typed);
+        } else {
+            ASSERT_EQ(lines.size(), ++sent);
+            EXPECT_EQ(lines.back(), c.line);
+            EXPECT_EQ(field->text(), "");
+        }
+    }
+}
+
+TEST_F(Home, InstanceIsClearedWhenThePanelGoes) {
+    Serve(kRooms, "[]");
+    OnlineGameInfo::agentid = 7;
+    Open();
+    EXPECT_EQ(HomeMessage::_instance, home);
+    DestroyImmediate(panel);
+    panel = nullptr;
+    EXPECT_EQ(HomeMessage::_instance, nullptr);
+    // A notice still goes to the list.
+    ASSERT_TRUE(DeliverLine(R"({"method":"onJoinRoomOtherUser","uid":5,"nick":"x","roomcode":1})"));
+    EXPECT_EQ(MessagesList::messageList.size(), 1u);
+}
+
+}  // namespace
+}  // namespace mj::test

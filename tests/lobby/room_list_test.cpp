@@ -1,0 +1,102 @@
+// The older room-list lobby: stake groups, personal rooms from their queue, joining by name, and the history lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "connection/packet_queue.h"
+#include "connection/table_requests.h"
+#include "lobby/agent_home_view.h"
+#include "lobby/room_list_rows.h"
+#include "lobby/room_panel_fixture.h"
+#include "lobby/ui_builder.h"
+
+namespace mj::test {
+namespace {
+
+class RoomList : public RoomPanelTest {
+protected:
+    RoomList() {
+        ConnectNow();
+        if (!loom->pq) loom->pq = std::make_unique<PacketQueue>(loom);
+        panel = BuildRoomListPanel(canvas);
+        builder = panel->GetComponent<UIBuilder>();
+    }
+    void Show() {
+        panel->SetActive(false);
+        h.Frames(1);
+        panel->SetActive(true);
+        h.Frames(1);
+    }
+    std::vector<std::string> Names(int group) {
+        std::vector<std::string> out;
+        for (GameObject* row : builder->roomNode[group]->Children()) {
+            if (row->IsDestroyed()) continue;
+            out.push_back(row->GetComponent<RoomItem>()->roomName->text() + " " +
+                          row->GetComponent<RoomItem>()->peopleNum->text());
+        }
+        return out;
+    }
+
+    GameObject* panel = nullptr;
+    UIBuilder* builder = nullptr;
+};
+
+TEST_F(RoomList, RoomsGoToTheirStakeGroupOnceEach) {
+    builder->roomList = R"([{"roomid":1,"roomname":"one","players":1,"users":4,"basecoin":1},)"
+                        R"({"roomid":2,"roomname":"five","players":2,"users":4,"basecoin":5},)"
+                        R"({"roomid":3,"roomname":"two","players":3,"users":4,"basecoin":2,"extra":true}])";
+    Show();
+    Show();
+    h.Frames(1);
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"one 1/4"}));
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"five 2/4"}));
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"two 3/4"}));
+
+    // A personal row does not join; the others join by name with an empty password.
+    ASSERT_TRUE(Tap(builder->roomNode[2]->GetChild(0)->FindDeep("btn")));
+    ASSERT_TRUE(Tap(builder->roomNode[0]->GetChild(0)->FindDeep("btn")));
+    auto lines = LinesAfterMarker();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], JoinRoomLine("one", "").substr(0, JoinRoomLine("one", "").size() - 2));
+    EXPECT_TRUE(h.log().Contains("当前点击的房间是：two"));
+}
+
+TEST_F(RoomList, PersonalRoomsFollowTheirQueue) {
+    Show();
+    for (const char* line : {R"({"method":"onRoomAdd","roomname":"p1"})", R"({"method":"onRoomAdd","roomname":"p1"})",
+                             R"({"method":"onRoomAdd","roomname":"p2"})", R"({"method":"onOther","roomname":"p2"})",
+                             R"({"method":"onRoomDelete","roomname":"p1"})"}) {
+        personal->messageQueue->Push(line);
+    }
+    builder->UpdatePersonalRoom();
+    h.Frames(1);
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"p2 0/1"}));
+    EXPECT_TRUE(h.log().Contains(R"(当前私人场解析的数据是：{"method":"onRoomDelete","roomname":"p1"})"));
+}
+
+TEST_F(RoomList, HistoryListsRebuildFromTheirTexts) {
+    builder->InitHistroyList(R"([{"winloseI":12,"startTimeT":"08:00"},{"winloseI":-3,"startTimeT":"09:00"}])");
+    builder->InitHistroyDetailList(R"([{"winloseI":7,"usernameC":"<b>甲</b>","uidI":5}])");
+    h.Frames(1);
+    auto* root = builder->histroyRoot.get();
+    ASSERT_EQ(root->childCount(), 2);
+    auto* second = root->GetChild(1)->GetComponent<MHistroyItem>();
+    EXPECT_EQ(second->timeLabel->text(), "09:00");
+    EXPECT_EQ(second->winloseILabel->text(), "-3");
+    auto* detail = builder->histroyDetaiRoot->GetChild(0)->GetComponent<MHistroyDetailItem>();
+    EXPECT_EQ(detail->uname->DisplayedText(), "<b>甲</b>");
+    EXPECT_TRUE(h.log().Contains("该历史记录输赢：-3"));
+    EXPECT_TRUE(h.log().Contains("该历史记录输赢detail：7"));
+
+    builder->InitHistroyList("[]");
+    h.Frames(1);
+    EXPECT_EQ(root->childCount(), 0);
+    EXPECT_TRUE(h.log().Contains("当前玩家没有历史记录"));
+    builder->InitHistroyDetailList("not json");
+    h.Frames(1);
+    EXPECT_EQ(builder->histroyDetaiRoot->childCount(), 0);
+}
+
+}  // namespace
+}  // namespace mj::test
