@@ -1,154 +1,238 @@
-// Off-screen frames of a table-sized scene at 1280x720: four seats of 14 tiles, discards, name plates and buttons.
+// Off-screen frames of the client's real scenes, taken by name as the client registers them, at 1280x720 and
+// 1024x768: each scene as built and with each of its hidden panels and popups shown. Prints the worst one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/scenes.h"
+#include "platform/http_client.h"
+#include "connection/hooks.h"
+#include "connection/menu_ui_manager.h"
+#include "connection/virsion_controller.h"
+#include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/host/host_activity.h"
+#include "platform/network.h"
 #include "platform/render/renderer.h"
-#include "platform/resources.h"
-#include "platform/tile_faces.h"
+#include "platform/settings.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
 
 namespace mj {
 namespace {
 
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, float degrees = 0) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetLocalPosition({at.x, at.y, 0});
-    o->SetSize(size);
-    o->SetLocalEulerAngles({0, 0, degrees});
-    return o;
+// A phone-class device keeps 60 frames per second while a frame stays under 8 ms here.
+constexpr double kLimitMs = 8.0;
+// Frames the start-up runs before the views are taken: its first popup is up by then.
+constexpr int kSettleFrames = 90;
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1280, 720}, {1024, 768}};
+
+// Which scenes run at which size: the "_ipad" scenes are the 4:3 ones.
+bool SceneAtSize(const std::string& scene, Size s) {
+    bool ipad = scene.ends_with("_ipad");
+    bool wide = s.w * 3 != s.h * 4;
+    if (scene == "roomMenu" || scene == "sample") return true;  // one scene lays itself out for both
+    return ipad != wide;
 }
 
-void Tile(GameObject* parent, const std::string& sprite, Vec2 at, Vec2 size, float degrees = 0) {
-    Node(sprite, parent, at, size, degrees)->AddComponent<Image>()->SetSprite(Resources::LoadSprite(sprite));
+void ResetProcessState() {
+    Settings::ResetToDefaults();
+    ConstInfo::ResetForTests();
+    OnlineGameInfo::ResetForTests();
+    ConnectionHooks::ResetForTests();
+    VirsionController::ResetForTests();
+    HostActivity::ResetForTests();
+    MenuUIManager::isShow = true;
+    Application::SetTargetFrameRate(-1);
 }
 
-void Label(GameObject* parent, const std::string& text, Vec2 at, int size) {
-    auto* t = Node("label", parent, at, {240, 40})->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-}
-
-// discardsPerSeat: the brief's table has 30 in all; the worst case of a hand is 24 a seat.
-void BuildTable(int discardsPerSeat[4]) {
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    Node("bg", canvas, {0, 0}, {1280, 720})->AddComponent<Image>()->SetSprite(Resources::LoadSprite("ui/felt"));
-
-    GameObject* own = Node("hand0", canvas, {0, -310}, {900, 80});
-    for (int i = 0; i < 14; ++i) Tile(own, std::to_string(1 + (i * 3) % 34), {-455.0f + i * 58 + (i == 13 ? 16 : 0), 0}, {56, 76});
-    GameObject* across = Node("hand2", canvas, {0, 300}, {600, 50});
-    for (int i = 0; i < 14; ++i) Tile(across, "tile_back", {-260.0f + i * 40, 0}, {38, 50});
-    GameObject* right = Node("hand1", canvas, {560, 20}, {50, 600});
-    GameObject* left = Node("hand3", canvas, {-560, 20}, {50, 600});
-    for (int i = 0; i < 14; ++i) {
-        Tile(right, "tile_back", {0, -240.0f + i * 34}, {34, 46}, 90);
-        Tile(left, "tile_back", {0, 240.0f - i * 34}, {34, 46}, -90);
-    }
-
-    // discards in rows of 6 in front of each seat, turned toward their seat
-    const Vec2 origin[4] = {{-105, -170}, {330, -105}, {105, 190}, {-330, 105}};
-    const float turn[4] = {0, 90, 180, -90};
-    for (int seat = 0; seat < 4; ++seat) {
-        GameObject* rows = Node("discards" + std::to_string(seat), canvas, origin[seat], {300, 200}, turn[seat]);
-        for (int i = 0; i < discardsPerSeat[seat]; ++i) {
-            int row = i / 6, col = i % 6;
-            Tile(rows, std::to_string(1 + (i * 7 + seat * 5) % 42), {col * 38.0f, -row * 50.0f}, {36, 48});
+// Objects that are hidden children of a top-level canvas: the panels and popups a player can open.
+std::vector<GameObject*> HiddenPanels(Engine& engine) {
+    std::vector<GameObject*> out;
+    for (GameObject* root : engine.Roots()) {
+        if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
+        for (Canvas* c : root->GetComponentsInChildren<Canvas>(false)) {
+            if (!c->enabled() || !c->isRootCanvas()) continue;
+            for (GameObject* child : c->gameObject()->Children()) {
+                if (!child->activeSelf()) out.push_back(child);
+            }
         }
     }
-
-    const char* names[4] = {"玩家一", "玩家二", "玩家三", "玩家四"};
-    const Vec2 plates[4] = {{-520, -300}, {560, 320}, {-300, 320}, {-560, 320}};
-    for (int seat = 0; seat < 4; ++seat) {
-        auto* plate = Node("plate" + std::to_string(seat), canvas, plates[seat], {160, 56})->AddComponent<Image>();
-        plate->SetSprite(Resources::LoadSprite("ui/panel"));
-        plate->SetType(Image::Type::Sliced);
-        Label(plate->gameObject(), names[seat], {0, 10}, 18);
-        Label(plate->gameObject(), std::to_string(1000 + seat * 25), {0, -14}, 20);
-    }
-    Label(canvas, "房间号 123456", {-520, 330}, 18);
-    Label(canvas, "剩余 83", {0, 40}, 22);
-    Label(canvas, "15", {0, 0}, 32);
-    const char* buttons[3] = {"碰", "杠", "过"};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = Node("btn" + std::to_string(i), canvas, {200.0f + i * 130, -200}, {110, 56})->AddComponent<Image>();
-        b->SetSprite(Resources::LoadSprite("ui/button"));
-        b->SetType(Image::Type::Sliced);
-        Label(b->gameObject(), buttons[i], {0, 0}, 26);
-    }
+    return out;
 }
 
-void RunFrames(benchmark::State& state, int discards[4], const char* name) {
-    Engine engine;
-    RendererOptions o;
-    o.width = 1280;
-    o.height = 720;
-    auto renderer = Renderer::Create(o);
-    if (!renderer) {
-        state.SkipWithError(renderer.error().c_str());
+std::string PathOf(const GameObject* o) { return o->Path(); }
+
+// An object by its path, hidden ones included.
+GameObject* FindPanel(Engine& engine, const std::string& path) {
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (GameObject* root : engine.Roots()) {
+        if (root->IsDestroyed() || root->name() != first) continue;
+        if (slash == std::string::npos) return root;
+        if (GameObject* o = root->Find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+// One scene at one size, with one panel shown (empty: as built).
+struct View {
+    std::string scene;
+    Size size;
+    std::string panel;
+    std::string Name() const {
+        return scene + "@" + std::to_string(size.w) + "x" + std::to_string(size.h) + (panel.empty() ? "" : ":" + panel);
+    }
+};
+
+// A headless client: the engine, the renderer and the scene after its start-up frames.
+struct Client {
+    std::unique_ptr<test::Harness> h;
+    std::unique_ptr<Renderer> renderer;
+
+    bool Start(const View& v, std::string& error) {
+        ResetProcessState();
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        h = std::make_unique<test::Harness>();
+        Screen::SetSize(v.size.w, v.size.h);
+        RendererOptions o;
+        o.width = v.size.w;
+        o.height = v.size.h;
+        auto r = Renderer::Create(o);
+        if (!r) {
+            error = r.error();
+            return false;
+        }
+        renderer = std::move(r).value();
+        renderer->Attach(h->engine());
+        RegisterClientScenes(h->engine().scenes());
+        h->engine().scenes().LoadSceneNow(v.scene);
+        h->Frames(kSettleFrames);
+        return true;
+    }
+
+    void Stop() {
+        renderer.reset();
+        h.reset();
+        Network::SetReachabilityOverride(std::nullopt);
+    }
+};
+
+std::vector<View> Discover() {
+    std::vector<std::string> scenes;
+    {
+        SceneManager names;
+        RegisterClientScenes(names);
+        for (int i = 0; i < names.sceneCount(); ++i) scenes.push_back(names.NameOf(i));
+    }
+    std::vector<View> views;
+    for (const std::string& scene : scenes) {
+        for (Size s : kSizes) {
+            if (!SceneAtSize(scene, s)) continue;
+            View base{scene, s, ""};
+            views.push_back(base);
+            Client c;
+            std::string error;
+            if (!c.Start(base, error)) continue;
+            for (GameObject* panel : HiddenPanels(c.h->engine())) views.push_back({scene, s, PathOf(panel)});
+            c.Stop();
+        }
+    }
+    return views;
+}
+
+struct Worst {
+    std::string view;
+    double ms = 0;
+};
+Worst g_worst;
+
+void RunView(benchmark::State& state, View v) {
+    Client c;
+    std::string error;
+    if (!c.Start(v, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    BuildTable(discards);
-    engine.StepFrames(1);
-    renderer.value()->RenderFrame();  // fills the caches, as the first frame of a scene does
-    auto start = std::chrono::steady_clock::now();
+    if (!v.panel.empty()) {
+        GameObject* panel = FindPanel(c.h->engine(), v.panel);
+        if (!panel) {
+            state.SkipWithError(("no object " + v.panel).c_str());
+            c.Stop();
+            return;
+        }
+        panel->SetActive(true);
+    }
+    c.h->Frames(1);  // the first frame with the view up fills the caches
+    double worst = 0, total = 0;
     long frames = 0;
     for (auto _ : state) {
-        renderer.value()->RenderFrame();
+        auto t0 = std::chrono::steady_clock::now();
+        c.h->Frames(1);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, ms);
+        total += ms;
         ++frames;
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                static_cast<double>(frames > 0 ? frames : 1);
-    // A phone-class device keeps 60 frames per second while a frame stays under 8 ms here.
-    state.SetLabel(ms < 8.0 ? "under the 8 ms limit: ok" : "OVER the 8 ms limit");
-    // MJ_RENDER_BENCH_SHOT=dir: keep a picture of each table to look at
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = frames ? total / frames : 0;
+    state.counters["graphics"] = c.renderer->stats().graphics;
+    state.counters["bakes"] = c.renderer->stats().bakes;
+    state.SetLabel(worst < kLimitMs ? "every frame under 8 ms: ok" : "a frame OVER 8 ms");
+    if (worst > g_worst.ms) g_worst = {v.Name(), worst};
+    // MJ_RENDER_BENCH_SHOT=dir: keep a picture of each view to look at
     if (const char* dir = std::getenv("MJ_RENDER_BENCH_SHOT")) {
-        auto frame = renderer.value()->ReadPixels();
-        if (frame) (void)ScreenCapture::WriteImage(*frame.value(), std::string(dir) + "/" + name + ".png");
+        auto frame = c.renderer->ReadPixels();
+        std::string file = v.Name();
+        std::replace(file.begin(), file.end(), '/', '_');
+        std::replace(file.begin(), file.end(), ':', '-');
+        if (frame) (void)ScreenCapture::WriteImage(*frame.value(), std::string(dir) + "/" + file + ".png");
     }
-    state.counters["graphics"] = renderer.value()->stats().graphics;
-    state.counters["textRenders"] = renderer.value()->stats().textRenders;
+    c.Stop();
 }
 
-void BM_TableFrame(benchmark::State& state) {
-    int discards[4] = {8, 7, 8, 7};  // 30 in all
-    RunFrames(state, discards, "table");
-}
-BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond);
-
-void BM_TableFrameFullRows(benchmark::State& state) {
-    int discards[4] = {24, 24, 24, 24};
-    RunFrames(state, discards, "table_full");
-}
-BENCHMARK(BM_TableFrameFullRows)->Unit(benchmark::kMillisecond);
-
-// A frame after every tile changed size (a window resize): every sprite is resized again.
-void BM_TableFrameAfterResize(benchmark::State& state) {
-    Engine engine;
-    RendererOptions o;
-    auto renderer = Renderer::Create(o);
-    if (!renderer) {
-        state.SkipWithError(renderer.error().c_str());
+// After a window resize every picture is resized again: the frame that does it, then the next one.
+void BM_StartSceneFramesAfterResize(benchmark::State& state) {
+    Client c;
+    std::string error;
+    if (!c.Start({"roomMenu", {1280, 720}, ""}, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    int discards[4] = {8, 7, 8, 7};
-    BuildTable(discards);
-    engine.StepFrames(1);
     for (auto _ : state) {
-        renderer.value()->ClearCaches();
-        renderer.value()->RenderFrame();
+        c.renderer->ClearCaches();
+        c.h->Frames(2);
     }
+    c.Stop();
 }
-BENCHMARK(BM_TableFrameAfterResize)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mj
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (const mj::View& v : mj::Discover()) {
+        benchmark::RegisterBenchmark(v.Name().c_str(), mj::RunView, v)->Unit(benchmark::kMillisecond)->Iterations(30);
+    }
+    benchmark::RegisterBenchmark("StartSceneFramesAfterResize", mj::BM_StartSceneFramesAfterResize)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("worst frame after the first: %.2f ms in %s (%s)\n", mj::g_worst.ms, mj::g_worst.view.c_str(),
+                mj::g_worst.ms < mj::kLimitMs ? "under the 8 ms limit" : "OVER the 8 ms limit");
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -177,19 +178,34 @@ private:
         }
     }
 
+    // The display's frame time when presenting waits for vsync, else 0.
+    double VsyncSeconds() const {
+        if (!renderer_->vsynced()) return 0;
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(renderer_->window());
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60.0;
+        return 1.0 / mode.refresh_rate;
+    }
+
     void RunWindow() {
         SDL_StartTextInput();
         long frames = 0;
-        Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+        FramePacer pacer(seconds);
+        const double vsync = VsyncSeconds();
+        double last = seconds();
         while (!Done(frames)) {
+            pacer.FrameStarted();
             PumpEvents();
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = (now - last) / freq;
+            double now = seconds();
+            double dt = now - last;
             last = now;
             if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
             engine_.Step(static_cast<float>(dt));
             ++frames;
+            // the frame rate the lobby or the table asked for
+            if (double wait = pacer.WaitSeconds(vsync); wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
         }
         SDL_StopTextInput();
     }
@@ -202,6 +218,7 @@ private:
                 case SDL_QUIT: Application::Quit(); break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->Resize(ev.window.data1, ev.window.data2);
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->Invalidate();
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetFocus(true);
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetFocus(false);
                     break;

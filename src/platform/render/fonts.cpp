@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/log.h"
@@ -14,6 +15,8 @@ namespace {
 
 struct FontState {
     std::string path = Fonts::kDefaultPath;
+    std::string boldPath = Fonts::kDefaultBoldPath;
+    long boldFace = -1;  // face index of the bold file; -1: not looked at yet, -2: none usable
     std::map<std::pair<int, bool>, TTF_Font*> open;
     std::set<std::string> failedPaths;
 };
@@ -32,6 +35,32 @@ bool EnsureTtf() {
     return true;
 }
 
+TTF_Font* Open(const std::string& path, int pixelSize, long face) {
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
+    if (!font && S().failedPaths.insert(path).second) {
+        Log::Error("cannot open the font " + path + ": " + TTF_GetError());
+    }
+    return font;
+}
+
+// The collection's Simplified Chinese face ("... SC ..."), else its first.
+long FindBoldFace(const std::string& path) {
+    TTF_Font* first = Open(path, 16, 0);
+    if (!first) return -2;
+    long faces = TTF_FontFaces(first);
+    TTF_CloseFont(first);
+    for (long i = 0; i < std::min(faces, 32L); ++i) {
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 16, i);
+        if (!f) continue;
+        const char* family = TTF_FontFaceFamilyName(f);
+        bool sc = family && std::string_view(family).find(" SC") != std::string_view::npos;
+        bool mono = family && std::string_view(family).find("Mono") != std::string_view::npos;
+        TTF_CloseFont(f);
+        if (sc && !mono) return i;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void Fonts::SetPath(std::string path) {
@@ -41,21 +70,34 @@ void Fonts::SetPath(std::string path) {
 
 std::string Fonts::path() { return S().path; }
 
+void Fonts::SetBoldPath(std::string path) {
+    CloseAll();
+    S().boldPath = path.empty() ? std::string(kDefaultBoldPath) : std::move(path);
+    S().boldFace = -1;
+}
+
+std::string Fonts::boldPath() { return S().boldPath; }
+
+bool Fonts::HasBoldFace() {
+    auto& s = S();
+    if (s.boldFace == -1) {
+        if (!EnsureTtf()) return false;
+        s.boldFace = FindBoldFace(s.boldPath);
+        if (s.boldFace < 0) Log::Warning("no bold face: bold text uses the regular one");
+    }
+    return s.boldFace >= 0;
+}
+
 TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 400);
-    auto key = std::make_pair(pixelSize, bold);
     auto& s = S();
+    if (bold && !HasBoldFace()) bold = false;
+    auto key = std::make_pair(pixelSize, bold);
     if (auto it = s.open.find(key); it != s.open.end()) return it->second;
     if (!EnsureTtf()) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(s.path.c_str(), pixelSize, 0);
-    if (!font) {
-        if (s.failedPaths.insert(s.path).second) {
-            Log::Error("cannot open the font " + s.path + ": " + TTF_GetError());
-        }
-        return nullptr;
-    }
+    TTF_Font* font = bold ? Open(s.boldPath, pixelSize, s.boldFace) : Open(s.path, pixelSize, 0);
+    if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     s.open[key] = font;
     return font;
 }

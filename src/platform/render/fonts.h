@@ -1,4 +1,4 @@
-// Fonts: the client's one CJK font, opened once per pixel size and style (main thread only).
+// Fonts: the client's CJK faces, regular and bold, opened once per pixel size (main thread only).
 #pragma once
 
 #include <string>
@@ -11,15 +11,23 @@ class Fonts {
 public:
     // The system font used unless a setting or SetPath names another.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The bold face (Debian's fonts-noto-cjk); the Simplified Chinese face of the collection is used.
+    static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
     // Font file for every later Get; closes the fonts opened so far.
     static void SetPath(std::string path);
     static std::string path();
+    // Font file of the bold face; where it cannot be opened bold text uses
+    // the regular face. Closes the fonts opened so far.
+    static void SetBoldPath(std::string path);
+    static std::string boldPath();
 
-    // The font at a pixel size (clamped to 4..400); null when the file cannot
-    // be opened (logged once per path). The pointer stays valid until SetPath
-    // or CloseAll.
+    // The font at a pixel size (clamped to 4..400); null when no file can be
+    // opened (logged once per path). The pointer stays valid until SetPath,
+    // SetBoldPath or CloseAll.
     static TTF_Font* Get(int pixelSize, bool bold = false);
+    // Whether bold text gets the bold face (else the regular one).
+    static bool HasBoldFace();
 
     // Pixel height of one line of text at this size.
     static int LineHeight(int pixelSize);

@@ -771,6 +771,44 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ctx.EndFrame();
 }
 
+// A digest of everything the next frame would draw: each graphic with its
+// version, colour, corners and clip, the pictures' versions, the caret and the
+// screen size. Equal digests draw equal frames.
+std::uint64_t FrameDigest(const DrawContext& ctx) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto mixValue = [&mix](const auto& v) { mix(&v, sizeof v); };
+    mixValue(ctx.width);
+    mixValue(ctx.height);
+    FitCanvases();
+    const Text* caret = CaretText();
+    mixValue(caret);
+    for (const DrawItem& item : CollectDrawList()) {
+        if (!item.visible || !item.graphic) continue;
+        const Graphic* g = item.graphic;
+        mixValue(g);
+        mixValue(g->version());
+        mixValue(item.color);
+        mixValue(item.clipped);
+        if (item.clipped) mixValue(item.clip);
+        for (Vec2 corner : g->worldCorners()) mixValue(corner);
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+            const auto& sprite = image->sprite();
+            const Texture* t = sprite ? sprite->texture.get() : nullptr;
+            mixValue(t);
+            if (t) mixValue(t->version());
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+            const Texture* t = raw->texture().get();
+            mixValue(t);
+            if (t) mixValue(t->version());
+        }
+    }
+    return h;
+}
+
 Result<std::unique_ptr<DrawContext>> SoftwareContext(int w, int h) {
     auto ctx = std::make_unique<DrawContext>();
     ctx->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -791,6 +829,10 @@ struct Renderer::Impl {
     std::unique_ptr<DrawContext> main;
     std::unique_ptr<DrawContext> capture;  // for RenderToTexture in a window
     Engine* attached = nullptr;
+    bool vsync = false;  // presenting waits for vsync
+    // In a window, a frame that would draw what the last one showed is not drawn.
+    std::uint64_t shownDigest = 0;
+    bool shown = false;
 
     ~Impl() {
         main.reset();
@@ -820,7 +862,10 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(const RendererOptions& option
         if (!ctx->renderer) return Error{std::string("cannot create the window renderer: ") + SDL_GetError()};
         SDL_GetRendererOutputSize(ctx->renderer, &ctx->width, &ctx->height);
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(ctx->renderer, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
+        if (SDL_GetRendererInfo(ctx->renderer, &info) == 0) {
+            Log::Info(std::string("renderer: ") + info.name);
+            impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        }
         impl->main = std::move(ctx);
     } else {
         auto ctx = SoftwareContext(w, h);
@@ -853,14 +898,24 @@ void Renderer::Detach() {
 void Renderer::RenderFrame() {
     DrawContext& ctx = *impl_->main;
     if (Screen::width() != ctx.width || Screen::height() != ctx.height) Screen::SetSize(ctx.width, ctx.height);
-    DrawScene(ctx, impl_->options.clearColor, nullptr);
-
     std::vector<std::string> shots;
     {
         auto& s = Shots();
         std::lock_guard lock(s.mutex);
         shots.swap(s.paths);
     }
+    if (!ctx.surface) {
+        // the window still shows the last frame: draw only when something changed
+        std::uint64_t digest = FrameDigest(ctx);
+        if (impl_->shown && digest == impl_->shownDigest && shots.empty()) {
+            ctx.stats = {};  // the caches age only with frames drawn
+            return;
+        }
+        impl_->shownDigest = digest;
+        impl_->shown = true;
+    }
+    DrawScene(ctx, impl_->options.clearColor, nullptr);
+
     if (!shots.empty()) {
         std::shared_ptr<Texture> frame;
         if (ctx.surface) {
@@ -918,6 +973,8 @@ Result<std::shared_ptr<Texture>> Renderer::RenderToTexture(int width, int height
 int Renderer::width() const { return impl_->main->width; }
 int Renderer::height() const { return impl_->main->height; }
 bool Renderer::windowed() const { return impl_->window != nullptr; }
+bool Renderer::vsynced() const { return impl_->vsync; }
+void Renderer::Invalidate() { impl_->shown = false; }
 SDL_Window* Renderer::window() const { return impl_->window; }
 const RenderStats& Renderer::stats() const { return impl_->main->stats; }
 
@@ -941,9 +998,11 @@ void Renderer::Resize(int width, int height) {
     }
     Screen::SetSize(width, height);
     FitCanvases();
+    impl_->shown = false;
 }
 
 void Renderer::ClearCaches() {
+    impl_->shown = false;
     impl_->main->Clear();
     if (impl_->capture) impl_->capture->Clear();
 }

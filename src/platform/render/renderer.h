@@ -57,8 +57,11 @@ public:
     void Detach();
 
     // Draws the scene at the screen size and, in a window, shows it; then
-    // writes pending screenshots (ScreenCapture).
+    // writes pending screenshots (ScreenCapture). In a window a frame that
+    // would draw the same as the one shown is skipped (the window keeps it).
     void RenderFrame();
+    // The window's picture was lost (exposed, resized): the next frame draws.
+    void Invalidate();
 
     // The pixels of the scene as the last frame drew it.
     Result<std::shared_ptr<Texture>> ReadPixels();
@@ -72,6 +75,8 @@ public:
     // A new size for the window or the off-screen surface; Screen follows.
     void Resize(int width, int height);
     bool windowed() const;
+    // Whether presenting a frame waits for the display's vsync.
+    bool vsynced() const;
     SDL_Window* window() const;
 
     const RenderStats& stats() const;

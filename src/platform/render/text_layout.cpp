@@ -85,8 +85,9 @@ int TextWidth(TTF_Font* font, const std::string& text) {
 }
 
 TTF_Font* FontOf(const TextRun& run) {
+    // bold comes from the bold face, never from smearing the regular one
     TTF_Font* f = Fonts::Get(run.fontSize, run.bold);
-    if (f) TTF_SetFontStyle(f, (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0));
+    if (f) TTF_SetFontStyle(f, run.italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
     return f;
 }
 

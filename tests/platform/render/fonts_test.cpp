@@ -1,0 +1,81 @@
+// The bold face: bold text is drawn with a real bold CJK face, and with the regular one when that is missing.
+#include "platform/render/fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/text_layout.h"
+#include "support/harness.h"
+
+namespace mj {
+namespace {
+
+// Alpha of every pixel of a rendered block, row by row, with its size.
+struct Ink {
+    int w = 0, h = 0;
+    std::vector<int> alpha;
+    long Total() const {
+        long t = 0;
+        for (int a : alpha) t += a;
+        return t;
+    }
+};
+
+Ink Render(const std::string& text, int size, bool bold) {
+    Ink ink;
+    SDL_Surface* s = RenderTextSurface(TextBlock::Plain(text, size, Color{1, 1, 1, 1}, bold));
+    if (!s) return ink;
+    ink.w = s->w;
+    ink.h = s->h;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) ink.alpha.push_back(static_cast<int>(row[x] >> 24));
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return ink;
+}
+
+class FontsTest : public ::testing::Test {
+protected:
+    ~FontsTest() override { Fonts::SetBoldPath(""); }
+};
+
+TEST_F(FontsTest, BoldTextUsesTheBoldChineseFaceUnsmeared) {
+    ASSERT_TRUE(Fonts::HasBoldFace()) << "install fonts-noto-cjk (scripts/setup)";
+    TTF_Font* bold = Fonts::Get(28, true);
+    TTF_Font* regular = Fonts::Get(28, false);
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(bold, regular);
+    EXPECT_EQ(std::string(TTF_FontFaceFamilyName(bold)), "Noto Sans CJK SC");
+    EXPECT_EQ(std::string(TTF_FontFaceStyleName(bold)), "Bold");
+    // "删除" in both faces
+    for (int size : {20, 28, 40}) {
+        Ink b = Render("删除", size, true);
+        ASSERT_GT(b.Total(), 0) << size;
+        EXPECT_GT(b.Total(), Render("删除", size, false).Total()) << size << ": bold has more ink than regular";
+    }
+}
+
+TEST_F(FontsTest, WithoutTheBoldFileBoldTextIsTheRegularFace) {
+    test::LogCapture log;
+    Fonts::SetBoldPath("/nonexistent/bold.ttc");
+    EXPECT_FALSE(Fonts::HasBoldFace());
+    EXPECT_EQ(Fonts::Get(24, true), Fonts::Get(24, false));
+    Ink b = Render("删除 OK", 24, true), r = Render("删除 OK", 24, false);
+    EXPECT_EQ(b.w, r.w);
+    EXPECT_EQ(b.h, r.h);
+    EXPECT_EQ(b.alpha, r.alpha) << "the regular face was smeared";
+    EXPECT_EQ(log.Count("cannot open the font /nonexistent/bold.ttc"), 1) << log.Joined();
+    // logged once, however often bold text is asked for
+    Render("删除", 30, true);
+    EXPECT_EQ(log.Count("cannot open the font /nonexistent/bold.ttc"), 1);
+}
+
+}  // namespace
+}  // namespace mj
