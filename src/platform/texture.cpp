@@ -42,22 +42,25 @@ SDL_RWops* OpenSink(VectorSink* sink) {
     return rw;
 }
 
-constexpr long long kMaxPixels = 8192LL * 8192;
+enum class PictureFormat { None, Png, Jpg };
 
-// Width and height from a PNG or JPG header; false for any other format or a
-// header that is cut short. Checked before decoding, so a picture from the
-// network cannot claim a size that exhausts memory, nor reach other decoders.
-bool PeekSize(const Bytes& b, long long& w, long long& h) {
+// Width and height from a PNG or JPG header; None for any other format or a
+// header that is cut short.
+PictureFormat ReadHeader(const Bytes& b, long long& w, long long& h) {
     static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto be32 = [&](std::size_t i) {
+        return (static_cast<long long>(b[i]) << 24) | (static_cast<long long>(b[i + 1]) << 16) |
+               (static_cast<long long>(b[i + 2]) << 8) | static_cast<long long>(b[i + 3]);
+    };
     if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(&b[12], "IHDR", 4) == 0) {
-        w = (static_cast<long long>(b[16]) << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-        h = (static_cast<long long>(b[20]) << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-        return true;
+        w = be32(16);
+        h = be32(20);
+        return PictureFormat::Png;
     }
     if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
         std::size_t i = 2;
         while (i + 4 <= b.size()) {
-            if (b[i] != 0xFF) return false;
+            if (b[i] != 0xFF) return PictureFormat::None;
             std::uint8_t marker = b[i + 1];
             if (marker == 0xFF) {
                 ++i;
@@ -66,16 +69,16 @@ bool PeekSize(const Bytes& b, long long& w, long long& h) {
             std::size_t len = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
             bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
             if (sof) {
-                if (i + 9 > b.size()) return false;
-                h = (b[i + 5] << 8) | b[i + 6];
-                w = (b[i + 7] << 8) | b[i + 8];
-                return true;
+                if (i + 9 > b.size()) return PictureFormat::None;
+                h = (static_cast<long long>(b[i + 5]) << 8) | b[i + 6];
+                w = (static_cast<long long>(b[i + 7]) << 8) | b[i + 8];
+                return PictureFormat::Jpg;
             }
-            if (len < 2) return false;
+            if (len < 2) return PictureFormat::None;
             i += 2 + len;
         }
     }
-    return false;
+    return PictureFormat::None;
 }
 
 // The codecs start once, from whichever thread gets here first.
@@ -143,19 +146,29 @@ void Texture::Fill(std::uint32_t rgba) {
     Touch();
 }
 
-Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes) {
+Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes, PictureBounds bounds) {
     if (bytes.empty()) return Error{"no picture data"};
     long long w = 0, h = 0;
-    if (!PeekSize(bytes, w, h)) return Error{"not a PNG or JPG picture"};
-    if (w <= 0 || h <= 0 || w * h > kMaxPixels) {
-        return Error{"picture too large: " + std::to_string(w) + "x" + std::to_string(h)};
+    PictureFormat format = ReadHeader(bytes, w, h);
+    if (format == PictureFormat::None) return Error{"not a PNG or JPG picture"};
+    // Each side is checked on its own: no product of header values is formed.
+    if (w <= 0 || h <= 0) return Error{"picture has no pixels: " + std::to_string(w) + "x" + std::to_string(h)};
+    if (w > bounds.maxWidth || h > bounds.maxHeight) {
+        return Error{"picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+                     std::to_string(bounds.maxWidth) + "x" + std::to_string(bounds.maxHeight) + ")"};
     }
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Error{"picture data too large"};
     StartCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Error{std::string("cannot read the picture: ") + SDL_GetError()};
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // Only the decoder of the format whose header was checked runs.
+    SDL_Surface* loaded = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return Error{std::string("cannot decode the picture: ") + IMG_GetError()};
+    if (loaded->w != w || loaded->h != h) {
+        SDL_FreeSurface(loaded);
+        return Error{"picture size differs from its header"};
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return Error{std::string("cannot convert the picture: ") + SDL_GetError()};

@@ -89,8 +89,36 @@ struct DecodedPcm {
     int frequency = 0;
 };
 
-Result<DecodedPcm> DecodeWavBytes(const Bytes& bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Error{"WAV data too large"};
+// A copy of the WAV bytes whose chunk lengths claim no more than the file
+// holds: the reader sizes its buffers from them, so a short file claiming
+// gigabytes would make it allocate them. A cut-short last chunk keeps what is there.
+Bytes FitWavChunks(const Bytes& bytes) {
+    Bytes b = bytes;
+    auto get = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(b[i]) | (static_cast<std::uint32_t>(b[i + 1]) << 8) |
+               (static_cast<std::uint32_t>(b[i + 2]) << 16) | (static_cast<std::uint32_t>(b[i + 3]) << 24);
+    };
+    auto put = [&](std::size_t i, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    };
+    if (b.size() < 8) return b;
+    if (get(4) > b.size() - 8) put(4, static_cast<std::uint32_t>(b.size() - 8));
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::size_t room = b.size() - at - 8;
+        std::uint32_t length = get(at + 4);
+        if (length > room) {
+            put(at + 4, static_cast<std::uint32_t>(room));
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return b;
+}
+
+Result<DecodedPcm> DecodeWavBytes(const Bytes& original) {
+    if (original.size() > static_cast<std::size_t>(INT_MAX)) return Error{"WAV data too large"};
+    const Bytes bytes = FitWavChunks(original);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return Error{std::string("cannot read WAV data: ") + SDL_GetError()};
     SDL_AudioSpec spec{};

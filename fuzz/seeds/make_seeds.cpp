@@ -1,0 +1,181 @@
+// Writes the seed inputs of the fuzz targets: small files of each format the downloads reader takes,
+// and the cases that once broke it.
+//   make_fuzz_seeds <folder>   (writes <folder>/fuzz_downloads/*)
+#include <zip.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/texture.h"
+
+namespace {
+
+using mj::Bytes;
+
+// Selector bytes of fuzz/downloads.cpp: the first byte picks the reader.
+constexpr std::uint8_t kBundle = 0, kPicture = 1, kWav = 2, kMp3 = 3;
+
+Bytes Picture(int w, int h) {
+    mj::Texture t(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            t.SetPixel(x, y, (static_cast<std::uint32_t>(x * 37) << 24) | (static_cast<std::uint32_t>(y * 59) << 16) |
+                                 0x8000FF);
+        }
+    }
+    auto png = t.EncodeToPNG();
+    return png ? png.value() : Bytes{};
+}
+
+Bytes Jpg(int w, int h) {
+    mj::Texture t(w, h);
+    t.Fill(0x336699FF);
+    t.SetPixel(1, 1, 0xFFFFFFFF);
+    auto jpg = t.EncodeToJPG(80);
+    return jpg ? jpg.value() : Bytes{};
+}
+
+void Be32(Bytes& b, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+void Le16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Le32(Bytes& b, std::uint32_t v) {
+    Le16(b, v & 0xFFFF);
+    Le16(b, v >> 16);
+}
+void Text(Bytes& b, const char* s) {
+    for (; *s; ++s) b.push_back(static_cast<std::uint8_t>(*s));
+}
+
+// A PNG signature and IHDR chunk start declaring `w` x `h`, no pixel data.
+Bytes PngHeader(std::uint32_t w, std::uint32_t h) {
+    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Be32(b, 13);
+    Text(b, "IHDR");
+    Be32(b, w);
+    Be32(b, h);
+    b.push_back(8);  // bit depth
+    b.push_back(6);  // RGBA
+    return b;
+}
+
+// 0.1 s of a 440 Hz square wave, 16-bit mono at 8 kHz.
+Bytes Wav() {
+    const std::uint32_t rate = 8000, samples = 800;
+    Bytes b;
+    Text(b, "RIFF");
+    Le32(b, 36 + samples * 2);
+    Text(b, "WAVE");
+    Text(b, "fmt ");
+    Le32(b, 16);
+    Le16(b, 1);  // PCM
+    Le16(b, 1);
+    Le32(b, rate);
+    Le32(b, rate * 2);
+    Le16(b, 2);
+    Le16(b, 16);
+    Text(b, "data");
+    Le32(b, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) Le16(b, (i / 9) % 2 ? 0x2000 : 0xE000);
+    return b;
+}
+
+// Silent MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz: a header and
+// zeroed side information and data (417 bytes a frame).
+Bytes Mp3(int frames) {
+    Bytes b;
+    for (int f = 0; f < frames; ++f) {
+        Bytes frame = {0xFF, 0xFB, 0x90, 0xC4};
+        frame.resize(417, 0);
+        b.insert(b.end(), frame.begin(), frame.end());
+    }
+    return b;
+}
+
+// A zip archive in memory, as the resource bundles are.
+Bytes Zip(const std::vector<std::pair<std::string, Bytes>>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!source) return {};
+    zip_source_keep(source);
+    zip_t* z = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+    if (!z) {
+        zip_source_free(source);
+        return {};
+    }
+    for (auto& [name, data] : entries) {
+        zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
+        if (s && zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8) < 0) zip_source_free(s);
+    }
+    Bytes out;
+    if (zip_close(z) == 0 && zip_source_open(source) == 0) {
+        zip_source_seek(source, 0, SEEK_END);
+        zip_int64_t size = zip_source_tell(source);
+        zip_source_seek(source, 0, SEEK_SET);
+        if (size > 0) {
+            out.resize(static_cast<std::size_t>(size));
+            zip_source_read(source, out.data(), static_cast<zip_uint64_t>(size));
+        }
+        zip_source_close(source);
+    } else {
+        zip_discard(z);
+    }
+    zip_source_free(source);
+    return out;
+}
+
+bool Write(const std::filesystem::path& folder, const std::string& name, std::uint8_t selector, const Bytes& body) {
+    if (body.empty()) {
+        std::fprintf(stderr, "make_fuzz_seeds: %s came out empty\n", name.c_str());
+        return false;
+    }
+    Bytes b;
+    b.push_back(selector);
+    b.insert(b.end(), body.begin(), body.end());
+    auto written = mj::Files::WriteBytes((folder / name).string(), b);
+    if (!written) std::fprintf(stderr, "make_fuzz_seeds: %s\n", written.error().c_str());
+    return static_cast<bool>(written);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    std::filesystem::path folder = std::filesystem::path(argv[1]) / "fuzz_downloads";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_fuzz_seeds: %s\n", ec.message().c_str());
+        return 1;
+    }
+    Bytes png = Picture(12, 9), jpg = Jpg(16, 16);
+    Bytes text;
+    Text(text, "{\"version\":3}");
+    bool ok = true;
+    ok &= Write(folder, "picture.png", kPicture, png);
+    ok &= Write(folder, "picture.jpg", kPicture, jpg);
+    // Sides whose product overflows a signed 64-bit count (26 bytes with the selector).
+    Bytes overflow = PngHeader(0xFFFFFFFFu, 0xFFFFFFFFu);
+    overflow.pop_back();
+    ok &= Write(folder, "png-side-product-overflow", kPicture, overflow);
+    ok &= Write(folder, "png-declares-8192x8192", kPicture, PngHeader(8192, 8192));
+    ok &= Write(folder, "bundle.zip", kBundle, Zip({{"dqds.jpg", jpg}, {"pics/hot.png", png}, {"version.txt", text}}));
+    ok &= Write(folder, "clip.wav", kWav, Wav());
+    // A data chunk that claims 4 GiB in a 1.6 KB file.
+    Bytes claims = Wav();
+    for (int k = 0; k < 4; ++k) claims[40 + k] = 0xFF;
+    ok &= Write(folder, "wav-data-claims-4gib", kWav, claims);
+    ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
+    return ok ? 0 : 1;
+}
