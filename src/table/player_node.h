@@ -15,14 +15,14 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 #include "platform/vec.h"
+#include "table/player_fetch_card.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/player_show_hu.h"
 
 namespace mj {
 
-class PlayerOutBone;
-class PlayerFetchCard;
-class PlayerPG;
-class PlayerResult;
-class PlayerShowHu;
 class PlayerUIItem;
 
 // The seat only mirrors what the controller applies from the server. Seats

@@ -80,6 +80,7 @@ void PlayerOutBone::ClearTableCard() {
     tiles::DestroyChildrenNow(flowerRoot.get());
     tiles::DestroyChildrenNow(twoPlayerTableRoot.get());
     tiles::DestroyChildrenNow(twoPlayerFlowerRoot.get());
+    ClearExtraRows();
 }
 
 void PlayerOutBone::InitTableBones(const std::string& oldBones) {
@@ -135,6 +136,8 @@ GameObject* PlayerOutBone2::DiscardRow() const {
     if (first && first->childCount() > kFirstRowTiles - 1 && tableRoot2) return tableRoot2.get();
     return first;
 }
+
+void PlayerOutBone2::ClearExtraRows() { tiles::DestroyChildrenNow(tableRoot2.get()); }
 
 void PlayerOutBone2::OutToTable() {
     GameObject* spot = outRoot.get();

@@ -51,6 +51,8 @@ protected:
     // A table tile faced `code` appended to `row`, with the newest-discard marker.
     GameObject* AppendTableTile(GameObject* row, int code, bool mark);
     GameObject* AppendFlower(int code, float faceScale);
+    // Rows of a variant beyond the base's four, emptied with them.
+    virtual void ClearExtraRows() {}
 };
 
 // Right seat: rows with LayOoutGroupPlayer1, kept in discard order while a tile is added.
@@ -69,6 +71,7 @@ public:
 
 protected:
     GameObject* DiscardRow() const override;
+    void ClearExtraRows() override;
 };
 
 }  // namespace mj

@@ -115,12 +115,12 @@ GameObject* Mark(GameObject* parent, const std::string& name, Vec2 at, const std
 }
 
 GameObject* Fx(GameObject* parent, const std::string& name, Vec2 at, const std::string& text, Color color) {
-    GameObject* o = ui::Make(name, parent, at, {160, 90});
+    GameObject* o = ui::Make(name, parent, at, {110, 76});
     Image* bg = o->AddComponent<Image>();
     bg->SetSprite(Resources::LoadSprite("ui/panel"));
     bg->SetType(Image::Type::Sliced);
     bg->raycastTarget = false;
-    ui::Label("Text", o, {0, 0}, {160, 90}, text, 64, color, true);
+    ui::Label("Text", o, {0, 0}, {110, 76}, text, 52, color, true);
     o->AddComponent<FxTimeout>();
     o->SetActive(false);
     return o;
@@ -204,10 +204,10 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.table2At = l.tableAt;
             l.table2Size = {16 * kTableTile.x, 2 * kTableTile.y};
             l.table2Count = 16;
-            l.flowerAt = {365 + 3.5f * kFlowerCell.x, -H + 10 + kFlowerCell.y};
-            l.flowerSize = {7 * kFlowerCell.x, 2 * kFlowerCell.y};
-            l.flowerCorner = Corner::UpperLeft;
-            l.flowerColumns = 7;
+            l.flowerAt = {472 + 2 * kFlowerCell.x, -H + 8 + 1.5f * kFlowerCell.y};
+            l.flowerSize = {4 * kFlowerCell.x, 3 * kFlowerCell.y};
+            l.flowerCorner = Corner::LowerLeft;
+            l.flowerColumns = 4;
             l.outAt = {290, -190 - tall * 0.4f};
             l.plateAt = {-560, -H + 75};
             l.readyAt = {-560, -H + 170};
@@ -253,7 +253,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.flowerCorner = Corner::UpperLeft;
             l.flowerColumns = 3;
             l.outAt = {290, 215 + tall * 0.4f};
-            l.plateAt = {-290, H - 70};
+            l.plateAt = {-290, H - 76};
             l.readyAt = {-290, H - 160};
             l.bubbleAt = {-140, H - 150};
             l.resultCell = kAcrossTile;
@@ -352,6 +352,7 @@ GameObject* BuildTableViews(GameObject* canvas, TableShape /*shape*/) {
     GameObject* views = ui::Make("TableViews", canvas, {0, 0}, {10, 10});
     auto* sprites = views->AddComponent<SpriteResources>();
     sprites->LoadDrawnFaces();
+    sprites->Init();
     views->AddComponent<GameCore>();
     auto* disc = views->AddComponent<DiscManager>();
     GameObject* templates = ui::Make("templates", views, {0, 0}, {10, 10});
@@ -407,13 +408,16 @@ GameObject* BuildSeat(GameObject* canvas, int displayIndex, TableShape shape) {
     makeTableGrid(table2, seatIndex == 2 ? l.table2Count : (side ? l.table2Count : l.table2Count));
     if (seatIndex == 2) table2->GetComponent<GridLayoutGroup>()->constraint = Constraint::FixedColumnCount;
     GameObject* flowers = Row(seat, "folwer_root", l.flowerAt, l.flowerSize);
+    const TextAnchor flowerAlign = l.flowerCorner == Corner::UpperRight  ? TextAnchor::UpperRight
+                                   : l.flowerCorner == Corner::LowerLeft ? TextAnchor::LowerLeft
+                                                                         : TextAnchor::UpperLeft;
     Grid(flowers, kFlowerCell, l.flowerCorner, GAxis::Horizontal, Constraint::FixedColumnCount, l.flowerColumns,
-         l.flowerCorner == Corner::UpperRight ? TextAnchor::UpperRight : TextAnchor::UpperLeft);
+         flowerAlign);
     GameObject* flowers2 = nullptr;
     if (seatIndex != 2) {
         flowers2 = Row(seat, "two_player_folwer_root", l.flowerAt, l.flowerSize);
         Grid(flowers2, kFlowerCell, l.flowerCorner, GAxis::Horizontal, Constraint::FixedColumnCount, l.flowerColumns,
-             l.flowerCorner == Corner::UpperRight ? TextAnchor::UpperRight : TextAnchor::UpperLeft);
+             flowerAlign);
     }
     GameObject* out = Row(seat, "out_root", l.outAt, kBigTile);
     Grid(out, kBigTile, Corner::UpperLeft, GAxis::Horizontal, Constraint::FixedColumnCount, 1, TextAnchor::MiddleCenter);
@@ -600,11 +604,11 @@ GameObject* BuildPlateTemplate(GameObject* parent, TableShape /*shape*/) {
     Text* nameP = ui::Label("nameP", body, {0, 0}, {116, 26}, "", TypeScale::kSmall, kWhite);
     nameP->SetSupportRichText(false);
     nameP->gameObject()->SetActive(false);
-    Image* zhuang = ui::Picture("zhuang", body, {-50, 60}, {30, 30}, Resources::LoadSprite("ui/badge"),
+    Image* zhuang = ui::Picture("zhuang", body, {-42, 48}, {30, 30}, Resources::LoadSprite("ui/badge"),
                                 Image::Type::Sliced, false);
     ui::Label("Text", zhuang->gameObject(), {0, 0}, {30, 30}, "庄", TypeScale::kSmall, kWhite, true);
     zhuang->gameObject()->SetActive(false);
-    Image* ting = ui::Picture("ting", body, {50, 60}, {30, 30}, Resources::LoadSprite("ui/button_blue"),
+    Image* ting = ui::Picture("ting", body, {42, 48}, {30, 30}, Resources::LoadSprite("ui/button_blue"),
                               Image::Type::Sliced, false);
     ui::Label("Text", ting->gameObject(), {0, 0}, {30, 30}, "听", TypeScale::kSmall, kWhite, true);
     ting->gameObject()->SetActive(false);

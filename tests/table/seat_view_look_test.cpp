@@ -1,0 +1,190 @@
+// A dealt four-seat table as the builders lay it out, at 1280x720 ("game") and 1024x768 ("game_ipad"):
+// pictures, and no two tiles of different rows overlapping with full hands, four melds and 24 discards.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
+#include "support/harness.h"
+#include "table/seat_fixture.h"
+#include "table/table_timer.h"
+
+namespace mj::test {
+namespace {
+
+struct Shape {
+    TableShape shape;
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+class SeatViewLook : public SeatTable, public ::testing::WithParamInterface<Shape> {
+protected:
+    SeatViewLook() : SeatTable(GetParam().shape) {
+        RendererOptions o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        Screen::SetSize(o.width, o.height);
+        auto r = Renderer::Create(o);
+        EXPECT_TRUE(r) << r.error();
+        if (r) renderer = std::move(r).value();
+        if (renderer) renderer->Attach(h.engine());
+        h.Frames(2);
+    }
+
+    void Shoot(const std::string& file) {
+        h.Frames(2);
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels) << pixels.error();
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
+    }
+
+    // Deals all four seats: own seat dealer with 14 codes, the others 13 backs and a drawn back.
+    void DealAll() {
+        SeatAll();
+        OnlineGameInfo::zjidx = 0;
+        seat(0)->bones = "1=4=7=10=13=16=19=22=25=28=29=32=33=9";
+        for (int i = 0; i < 4; ++i) seat(i)->InitHandCard();
+        for (int i = 1; i < 4; ++i) seat(i)->GetComponent<PlayerFetchCard>()->FetchCard(-1);
+        h.Advance(1.2);
+    }
+
+    // 24 discards on every seat, the newest one of seat 3 still big.
+    void DiscardAll(int perSeat) {
+        int code = 1;
+        for (int n = 0; n < perSeat; ++n) {
+            for (int i = 0; i < 4; ++i) {
+                Discard(i, code);
+                code = code % 34 + 1;
+            }
+        }
+        h.Frames(2);
+    }
+
+    // Every tile picture of the screen with the row it belongs to.
+    struct Piece {
+        Rect rect;
+        std::string row;
+    };
+    std::vector<Piece> Pieces() {
+        std::vector<Piece> out;
+        for (const DrawItem& item : CollectDrawList()) {
+            auto* image = dynamic_cast<Image*>(item.graphic);
+            if (!image || !item.visible) continue;
+            GameObject* o = image->gameObject();
+            GameObject* tile = o->parent();
+            if (!tile || !tile->parent()) continue;
+            GameObject* row = tile->parent();
+            if (o->name() == "holder" || (tile->name() == "holder")) {  // flower face
+                tile = tile->parent();
+                row = tile ? tile->parent() : nullptr;
+            }
+            if (!row) continue;
+            const std::string& rn = row->name();
+            const bool isRow = rn.find("root") != std::string::npos;
+            if (!isRow || (o->name() != "face" && o->name() != "back")) continue;
+            out.push_back({WorldBounds(o), row->parent()->name() + "/" + rn});
+        }
+        return out;
+    }
+
+    void ExpectNoOverlap() {
+        auto pieces = Pieces();
+        ASSERT_GT(pieces.size(), 100u);
+        const float scale = std::min(GetParam().width / 1280.0f, GetParam().height / 720.0f);
+        int reported = 0;
+        for (std::size_t a = 0; a < pieces.size(); ++a) {
+            const Rect& r = pieces[a].rect;
+            EXPECT_GE(r.x, -0.5f) << pieces[a].row;
+            EXPECT_GE(r.y, -0.5f) << pieces[a].row;
+            EXPECT_LE(r.xMax(), GetParam().width + 0.5f) << pieces[a].row;
+            EXPECT_LE(r.yMax(), GetParam().height + 0.5f) << pieces[a].row;
+            for (std::size_t b = a + 1; b < pieces.size(); ++b) {
+                if (pieces[a].row == pieces[b].row) continue;
+                // a meld slot's raised fourth tile may touch the slot beside it; other rows must stay apart
+                Rect i = Rect::Intersect(r, pieces[b].rect);
+                if (i.width > 1.0f * scale && i.height > 1.0f * scale && reported++ < 20) {
+                    ADD_FAILURE() << pieces[a].row << " overlaps " << pieces[b].row;
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_P(SeatViewLook, DealtTableWithDiscardsAndFlowers) {
+    ASSERT_TRUE(renderer);
+    OnlineGameInfo::way = 5;  // codes 32 and above are flowers
+    SeatAll();
+    DiscardAll(24);
+    // two flowers on every seat
+    for (int i = 0; i < 4; ++i) {
+        for (int f : {35, 41}) {
+            outBone(i)->bone = f;
+            outBone(i)->OutCard();
+        }
+    }
+    DealAll();
+    auto* timer = timerObject->GetComponent<TableTimer>();
+    timer->timer.count = 12;
+    timer->timer.pos = 1;
+    timer->ShowTimeCount();
+    for (GameObject* d : dice) d->SetActive(true);
+    seat(0)->ShowZhuangIcon();
+    seat(2)->ShowTingIcon();
+    for (int i = 0; i < 4; ++i) seat(i)->scoreText->SetText(std::to_string(100 * i - 150));
+    h.Frames(2);
+    ExpectNoOverlap();
+    Shoot("seat_views_dealt_" + GetParam().Name() + ".png");
+}
+
+TEST_P(SeatViewLook, FourMeldsEverySeat) {
+    ASSERT_TRUE(renderer);
+    SeatAll();
+    DiscardAll(24);
+    DealAll();
+    OnlineGameInfo::pos = 0;
+    OnlineGameInfo::index = 0;
+    // Four melds on every seat: pung, exposed kong, concealed kong, added kong on a pung.
+    const int codes[4][4] = {{1, 4, 7, 10}, {11, 14, 17, 20}, {21, 24, 27, 28}, {29, 30, 31, 5}};
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            ShowUserPG m;
+            m.pos = i;
+            m.frompos = (i + 1) % 4;
+            m.boneVal = codes[i][k];
+            m.way = k == 0 ? 3 : k == 1 ? 2 : k == 2 ? 4 : 3;
+            if (i == 0) {
+                // the own hand holds the tiles it melds
+                for (int n = 0; n < 3; ++n) tiles::Make(seat(0)->handCardPrefab.get(), hand(0), std::to_string(m.boneVal));
+            }
+            pg(i)->PGAction(m);
+            if (k == 3) {
+                m.way = 5;
+                pg(i)->PGAction(m);
+            }
+            h.Frames(1);
+        }
+    }
+    // two tiles left in every hand, one drawn
+    for (int i = 0; i < 4; ++i) {
+        tiles::DestroyChildrenNow(hand(i));
+        tiles::DestroyChildrenNow(fetch(i));
+        for (int n = 0; n < 2; ++n) tiles::Make(seat(i)->handCardPrefab.get(), hand(i), i == 0 ? "9" : "");
+        seat(i)->GetComponent<PlayerFetchCard>()->FetchCard(i == 0 ? 18 : -1);
+    }
+    h.Frames(2);
+    ExpectNoOverlap();
+    Shoot("seat_views_melds_" + GetParam().Name() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SeatViewLook,
+                         ::testing::Values(Shape{TableShape::Wide, 1280, 720}, Shape{TableShape::Square, 1024, 768}),
+                         [](const auto& info) { return info.param.Name(); });
+
+}  // namespace
+}  // namespace mj::test
