@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "connection/hooks.h"
+#include "connection/scene_loader.h"
 #include "connection/server_list.h"
 #include "connection/test_loom.h"
 #include "platform/application.h"
@@ -122,13 +123,8 @@ void PopupMessage::WireButtons() {
     Handle<PopupMessage> self(this);
     OnClick(closBtn.get(), self, [](PopupMessage& p) { p.HideMessagePanel(); });
     OnClick(quitBtn.get(), self, [](PopupMessage&) { Application::Quit(); });
-    OnClick(ComponentUnder<Button>(otherLoginPanel.get(), "otherLoginBtn"), self, [](PopupMessage&) {
-        if (TestLoom* loom = TestLoom::_instance) {
-            loom->TestLogin();
-        } else {
-            Log::Warning("re-login: no network root; nothing sent");
-        }
-    });
+    OnClick(ComponentUnder<Button>(otherLoginPanel.get(), "otherLoginBtn"), self,
+            [](PopupMessage&) { OtherLoginToLobby(); });
     OnClick(ComponentUnder<Button>(serverPanel.get(), "chooseBtn"), self, [](PopupMessage& p) {
         p.HideServerPanel();
         p.Choose();
@@ -232,6 +228,13 @@ void PopupMessage::ShowOtherLoginPanel(const std::string& oldip, const std::stri
 }
 
 void PopupMessage::HideOtherLoginPanel() { SetShown(otherLoginPanel, otherLoginPanelShown, false); }
+
+void PopupMessage::OtherLoginToLobby() {
+    if (TestLoom* loom = TestLoom::_instance) loom->CloseConnect();
+    SceneLoader::LoadLobby();
+    if (PopupMessage* popup = _instance) popup->HideOtherLoginPanel();
+    ConnectionHooks::showLoginPanel.CallIfSet();
+}
 void PopupMessage::ShowLoadingPanel() { SetShown(loadingPanel, loadingPanelShown, true); }
 void PopupMessage::HideLoadingPanel() { SetShown(loadingPanel, loadingPanelShown, false); }
 void PopupMessage::ShowServerPanel() { SetShown(serverPanel, serverPanelShown, true); }

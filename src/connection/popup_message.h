@@ -8,9 +8,8 @@
 //   loadingPanel
 //   serverPanel     { server, server1 (Toggles), chooseBtn, serverCloseBtn (Buttons) }
 // CreatePopupObject (popup_view.h) builds them. The buttons: closBtn hides the
-// message panel, quitBtn quits, otherLoginBtn signs in again from the saved
-// login (TestLoom::TestLogin), chooseBtn runs Choose and hides the server
-// panel, serverCloseBtn hides it.
+// message panel, quitBtn quits, otherLoginBtn runs OtherLoginToLobby,
+// chooseBtn runs Choose and hides the server panel, serverCloseBtn hides it.
 //
 // Every operation runs on the main thread except Post (any thread).
 #pragma once
@@ -105,6 +104,10 @@ public:
     // "oldip:" + oldip + "\nnewip:" + newip.
     void ShowOtherLoginPanel(const std::string& oldip, const std::string& newip);
     void HideOtherLoginPanel();
+    // After another device took the account: closes the connection, loads the
+    // lobby, hides the other-login panel and shows the login panel; the account
+    // is not taken back until the player signs in again.
+    static void OtherLoginToLobby();
 
     void ShowLoadingPanel();
     void HideLoadingPanel();

@@ -7,12 +7,18 @@ namespace mj {
 OutBoneAudioEffect* OutBoneAudioEffect::_instance = nullptr;
 
 void OutBoneAudioEffect::Awake() {
-    if (!_instance) _instance = this;
+    if (_instance) return;
+    _instance = this;
+    TableHooks::outBoneAudio.Set([](const std::string& code) {
+        if (_instance) _instance->PlayAudioByName(code);
+    });
 }
 
 void OutBoneAudioEffect::OnDestroy() {
     TableSoundPlayer::OnDestroy();
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    TableHooks::outBoneAudio.Clear();
 }
 
 void OutBoneAudioEffect::PlayAudioByName(const std::string& audioname) {

@@ -1,18 +1,43 @@
 #include "table/pg_audio_effect.h"
 
+#include "platform/log.h"
 #include "shared/online_game_info.h"
+#include "table/table_hooks.h"
 
 namespace mj {
 
 PGAudioEffect* PGAudioEffect::_instance = nullptr;
 
 void PGAudioEffect::Awake() {
-    if (!_instance) _instance = this;
+    if (_instance) return;
+    _instance = this;
+    TableHooks::pgAudio.Set([](const std::string& method) {
+        if (_instance) _instance->PlayByName(method);
+    });
 }
 
 void PGAudioEffect::OnDestroy() {
     TableSoundPlayer::OnDestroy();
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    TableHooks::pgAudio.Clear();
+}
+
+bool PGAudioEffect::PlayByName(const std::string& method) {
+    static const std::pair<const char*, void (PGAudioEffect::*)()> calls[] = {
+        {"PlayCatch", &PGAudioEffect::PlayCatch},     {"PlayPeng", &PGAudioEffect::PlayPeng},
+        {"PlayGang", &PGAudioEffect::PlayGang},       {"PlayAnGang", &PGAudioEffect::PlayAnGang},
+        {"PlayZimoGang", &PGAudioEffect::PlayZimoGang}, {"PlayTing", &PGAudioEffect::PlayTing},
+        {"PlayHu", &PGAudioEffect::PlayHu},           {"PlayZiMoHu", &PGAudioEffect::PlayZiMoHu},
+    };
+    for (const auto& [name, fn] : calls) {
+        if (method == name) {
+            (this->*fn)();
+            return true;
+        }
+    }
+    Log::Warning("no table sound " + method);
+    return false;
 }
 
 void PGAudioEffect::PlayVoice(const std::shared_ptr<AudioClip>& female, const std::shared_ptr<AudioClip>& male) {

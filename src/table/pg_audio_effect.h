@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "table/table_sound_player.h"
 
@@ -32,6 +33,8 @@ public:
     void PlayTing();    // ready declaration
     void PlayHu();      // win on another player's tile
     void PlayZiMoHu();  // self-drawn win
+    // One of the calls above by its name ("PlayPeng", ...); false (logged) for another name.
+    bool PlayByName(const std::string& method);
 
     // Every clip from the streaming assets, under its field's name ("peng", "pengFemale", ...).
     void LoadShippedClips();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
+#include "shared/online_game_info.h"
 #include "table/table_hooks.h"
 
 namespace mj {
@@ -9,13 +10,27 @@ namespace mj {
 QuickChatEffect* QuickChatEffect::_instance = nullptr;
 
 void QuickChatEffect::Awake() {
-    if (!_instance) _instance = this;
+    if (_instance) return;
+    _instance = this;
+    TableHooks::quickChatPhrase.Set([](int n) -> std::optional<std::string> {
+        if (!_instance) return std::nullopt;
+        return _instance->PlayPhrase(n);
+    });
 }
 
 void QuickChatEffect::Start() { Source(); }
 
 void QuickChatEffect::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance != this) return;
+    _instance = nullptr;
+    TableHooks::quickChatPhrase.Clear();
+}
+
+std::optional<std::string> QuickChatEffect::PlayPhrase(int n) {
+    if (n < 0 || n >= static_cast<int>(chatResource.size())) return std::nullopt;
+    const ChatRes& phrase = chatResource[n];
+    PlayAudio(OnlineGameInfo::femaleAudio.load() ? phrase.faudioClip : phrase.audioClip);
+    return phrase.message;
 }
 
 AudioSource* QuickChatEffect::Source() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     // Ducks the others for the clip's length, then plays `clip` once.
     void PlayAudio(const std::shared_ptr<AudioClip>& clip);
+    // Phrase `n`: plays its voice (female clip when OnlineGameInfo::femaleAudio)
+    // and returns its text; nothing for a number outside the table.
+    std::optional<std::string> PlayPhrase(int n);
 
     // The shipped phrases and their voices ("chat/man/<n>", "chat/female/<n>").
     static const std::vector<std::string>& ShippedPhrases();

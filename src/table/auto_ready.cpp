@@ -1,0 +1,15 @@
+#include "table/auto_ready.h"
+
+#include "connection/table_requests.h"
+#include "connection/test_loom.h"
+#include "platform/wire.h"
+#include "shared/const_info.h"
+
+namespace mj {
+
+void AutoReady::OnEnable() {
+    if (!ConstInfo::autoOut.load()) return;
+    if (TestLoom* loom = TestLoom::_instance) loom->SocketSendMessage(wire::Line(responseReady{}));
+}
+
+}  // namespace mj

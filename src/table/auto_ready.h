@@ -1,0 +1,13 @@
+// AutoReady: with the debug auto-play switch on, sends "responseReady" whenever it is enabled.
+#pragma once
+
+#include "platform/component.h"
+
+namespace mj {
+
+class AutoReady : public Component {
+public:
+    void OnEnable() override;
+};
+
+}  // namespace mj

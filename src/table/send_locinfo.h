@@ -1,0 +1,13 @@
+// SendLocinfo: whenever it is enabled, sends the player's location ("responseLocation") when one is known.
+#pragma once
+
+#include "platform/component.h"
+
+namespace mj {
+
+class SendLocinfo : public Component {
+public:
+    void OnEnable() override;
+};
+
+}  // namespace mj
