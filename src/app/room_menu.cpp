@@ -19,6 +19,7 @@
 #include "connection/socket_message_login.h"
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
+#include "device/account_device_view.h"
 #include "device/other_share.h"
 #include "device/share_panel_view.h"
 #include "device/test_location.h"
@@ -544,8 +545,6 @@ void BuildRoomMenu() {
     joinPanel->SetActive(false);
 
     BuildPersonalPanel(canvas, menu);
-    BuildInfoPanel(canvas, "tgyuanPanel", "推广员", "成为推广员，邀请好友一起游戏。\n详情请联系客服。");
-    BuildInfoPanel(canvas, "trueNamePanel", "实名认证", "根据国家规定，游戏需要实名认证。", menu, "HideTrueNamePanel");
     BuildInfoPanel(canvas, "RegPanel", "完善资料", "欢迎加入！请在个人信息中完成实名注册。");
     BuildAgentSetPanel(canvas);
     BuildInfoPanel(canvas, "recordsPanel", "战绩", "暂无对局记录。");
@@ -557,9 +556,12 @@ void BuildRoomMenu() {
     BuildServerPanel(canvas);
     BuildGuideView(canvas, menu);
     WireLobbyButtons(canvas, menu, createPanel, joinPanel);
+    // The account panels: rank board, shop, agent binding ("tgyuanPanel"), real name ("trueNamePanel"), ...
+    BuildAccountPanels(canvas);
 
     // Over everything until signed in; the start panels over that.
     BuildSignIn(canvas, a, menu);
+    AddRegistrationEntry(canvas);
     BuildStartPanels(canvas);
 
     // Start-up: the version check enables the start-up component.

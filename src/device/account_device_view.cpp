@@ -1,0 +1,289 @@
+#include "device/account_device_view.h"
+
+#include <string>
+
+#include "device/feedback_upload.h"
+#include "device/log_file_helper.h"
+#include "device/regiest_panel.h"
+#include "device/shop_panel.h"
+#include "device/we_chat_plugins.h"
+#include "lobby/account_panels_view.h"
+#include "lobby/account_widgets.h"
+#include "lobby/eth_credit_service.h"
+#include "lobby/lobby_widgets.h"
+#include "lobby/que_wang_bang_init.h"
+#include "lobby/true_name_msg.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_builder.h"
+
+namespace mj {
+namespace {
+
+using namespace account_ui;
+using ui::Make;
+
+struct BatchScope {
+    BatchScope() { Engine::Get().BeginBatch(); }
+    ~BatchScope() { Engine::Get().EndBatch(); }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+};
+
+GameObject* PanelOf(GameObject* box) { return box->parent(); }
+
+// Shows `panel` over everything built before it.
+void OpenOnClick(Button* button, GameObject* panel) {
+    Handle<GameObject> h(panel);
+    OnClick(button, [h] {
+        if (GameObject* p = h.get()) {
+            p->SetAsLastSibling();
+            p->SetActive(true);
+        }
+    });
+}
+
+Text* Caption(GameObject* box, const std::string& name, float x, float y, const std::string& text) {
+    return Label(name + "Caption", box, {x, y}, {150, 44}, text, TS::kBody, kBody, false, TextAnchor::MiddleRight);
+}
+
+GameObject* BuildShop(GameObject* canvas) {
+    BatchScope batch;
+    GameObject* root = Make("shopPanel", canvas, {0, 0}, kCover);
+    auto* shop = root->AddComponent<ShopPanel>();
+
+    GameObject* android = Dialog("androidPanel", root, "房卡商城", {900, 520});
+    android->AddComponent<PanelAni>();
+    auto* pay = android->AddComponent<GetAgentInfo>();
+    GameObject* offers = Make("offers", android, {0, 40}, {840, 240});
+    auto* group = offers->AddComponent<ToggleGroup>();
+    const int kAmounts[] = {16, 60, 100};
+    for (int i = 0; i < 3; ++i) {
+        float x = -280.0f + 280.0f * i;
+        GameObject* card = Picture("card" + std::to_string(i + 1), offers, {x, 0}, {250, 230}, "ui/panel_light")->gameObject();
+        Label("amount", card, {0, 60}, {230, 60}, std::to_string(kAmounts[i]), TS::kNumber, kDark, true);
+        Label("unit", card, {0, 14}, {230, 34}, "元", TS::kSmall, kDark);
+        Toggle* t = MakeToggle("offer" + std::to_string(i + 1), card, {0, -60}, 180, "选择", i == 0);
+        if (Text* l = t->gameObject()->Find("Label") ? t->gameObject()->Find("Label")->GetComponent<Text>() : nullptr) {
+            l->SetColor(kDark);
+        }
+        t->SetGroup(group);
+        pay->pays.push_back({Handle<Toggle>(t), i + 1});
+    }
+    Label("hint", android, {0, -130}, {800, 36}, "支付通过微信完成，到账后房卡自动增加。", TS::kSmall, kHint);
+    Bind(MakeButton("btnPay", android, {0, -200}, {300, 64}, "微信支付"), pay, "PayPay");
+    shop->androidPanel = Handle<GameObject>(PanelOf(android));
+
+    GameObject* ios = Dialog("iosPanel", root, "房卡商城", {760, 420});
+    ios->AddComponent<PanelAni>();
+    auto* iosText = Label("uidText", ios, {0, 50}, {680, 100}, "", TS::kBody, kBody);
+    iosText->SetSupportRichText(true);
+    ios->AddComponent<IOSShopPanel>()->uidText = Handle<Text>(iosText);
+    auto* store = ios->AddComponent<IOSIPA>();
+    store->shopPanel = Handle<GameObject>(PanelOf(ios));
+    Bind(MakeButton("btnStore", ios, {-130, -130}, {220, 60}, "App Store", Look::Blue), store, "OpenStore");
+    Bind(MakeButton("btnBuy", ios, {130, -130}, {220, 60}, "购买房卡"), ios->AddComponent<IOSBuyCard>(), "SendBuyCard");
+    shop->iosPanel = Handle<GameObject>(PanelOf(ios));
+    return root;
+}
+
+GameObject* BuildAgentForm(GameObject* canvas) {
+    BatchScope batch;
+    GameObject* box = Dialog("tgyuanPanel", canvas, "绑定推广员", {680, 400});
+    box->AddComponent<PanelAni>();
+    GameObject* panel = PanelOf(box);
+    auto* agent = panel->AddComponent<AgentSetting>();
+    Label("hint", box, {0, 100}, {600, 40}, "输入推广员的推广码，绑定后可享受推广员服务。", TS::kSmall, kHint);
+    Caption(box, "ppcode", -200, 20, "推广码");
+    agent->ppcodeInput =
+        Handle<InputField>(MakeInput("ppcodeInput", box, {60, 20}, {360, 58}, "请输入数字推广码",
+                                     InputField::ContentType::IntegerNumber, 12));
+    agent->messageText = Handle<Text>(Label("message", box, {0, -50}, {600, 36}, "", TS::kSmall, kGold));
+    agent->form = Handle<GameObject>(panel);
+    Bind(MakeButton("btnBind", box, {0, -124}, {260, 62}, "绑定"), agent, "SetMyReport");
+    return panel;
+}
+
+GameObject* BuildRegistration(GameObject* canvas) {
+    BatchScope batch;
+    GameObject* box = Dialog("phoneRegPanel", canvas, "手机号注册", {760, 600});
+    box->AddComponent<PanelAni>();
+    GameObject* panel = PanelOf(box);
+    auto* reg = panel->AddComponent<RegiestPanel>();
+    struct Field {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        InputField::ContentType type;
+        int limit;
+    };
+    const Field kFields[] = {
+        {"mobileInput", "手机号", "11位手机号码", InputField::ContentType::IntegerNumber, 11},
+        {"loginunameInput", "游戏昵称", "请输入游戏昵称", InputField::ContentType::Standard, 16},
+        {"passInput", "密码", "8位及以上", InputField::ContentType::Password, 32},
+        {"pass2Input", "确认密码", "请再次输入密码", InputField::ContentType::Password, 32},
+        {"tuijinaInput", "推荐码", "选填", InputField::ContentType::IntegerNumber, 12},
+    };
+    InputField* inputs[5];
+    for (int i = 0; i < 5; ++i) {
+        float y = 170.0f - 70.0f * i;
+        Caption(box, kFields[i].name, -230, y, kFields[i].caption);
+        inputs[i] = MakeInput(kFields[i].name, box, {70, y}, {420, 56}, kFields[i].hint, kFields[i].type, kFields[i].limit);
+    }
+    reg->mobileInput = Handle<InputField>(inputs[0]);
+    reg->loginunameInput = Handle<InputField>(inputs[1]);
+    reg->passInput = Handle<InputField>(inputs[2]);
+    reg->pass2Input = Handle<InputField>(inputs[3]);
+    reg->tuijinaInput = Handle<InputField>(inputs[4]);
+    Bind(MakeButton("btnRegister", box, {0, -230}, {280, 64}, "注册"), reg, "Regiest");
+
+    GameObject* done = Dialog("messagePanel", panel, "注册成功", {640, 360});
+    reg->messageText =
+        Handle<Text>(Label("messageText", done, {0, 30}, {560, 120}, "", TS::kBody, kBody));
+    Bind(MakeButton("btnCopy", done, {-120, -110}, {200, 60}, "复制ID", Look::Blue), reg, "CopyID");
+    ShowOnClick(MakeButton("btnOk", done, {120, -110}, {200, 60}, "去登录"), panel, false);
+    reg->messagePanel = Handle<GameObject>(PanelOf(done));
+    return panel;
+}
+
+GameObject* BuildFeedback(GameObject* canvas, GameObject* toasts) {
+    BatchScope batch;
+    GameObject* box = Dialog("feedbackPanel", canvas, "意见反馈", {800, 520});
+    box->AddComponent<PanelAni>();
+    GameObject* panel = PanelOf(box);
+    auto* fk = panel->AddComponent<fankuiUtil>();
+    InputField* text = MakeInput("tousuText", box, {0, 40}, {700, 260}, "请描述您遇到的问题（10个字以上）",
+                                 InputField::ContentType::Standard, 500);
+    text->lineType = InputField::LineType::MultiLineNewline;
+    if (GameObject* t = text->gameObject()->Find("Text")) t->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
+    auto* filter = text->gameObject()->AddComponent<LimiteTextCharLen>();
+    filter->mtext = Handle<InputField>(text);
+    filter->maxLen = 500;
+    text->onEndEdit.AddPersistentCall(filter, "OnEndInput");
+    text->onValueChanged.AddPersistentCall(filter, "OnInputValue");
+    fk->tousuText = Handle<InputField>(text);
+    fk->panel = Handle<GameObject>(panel);
+    if (toasts) {
+        fk->uiroot = Handle<GameObject>(toasts);
+        fk->message = Handle<GameObject>(toasts->Find("toast"));
+    }
+    Bind(MakeButton("btnSend", box, {0, -190}, {280, 64}, "提交反馈"), fk, "TouSu");
+    return panel;
+}
+
+GameObject* BuildComplaint(GameObject* canvas) {
+    BatchScope batch;
+    GameObject* box = Dialog("complaintPanel", canvas, "投诉与日志", {800, 540});
+    box->AddComponent<PanelAni>();
+    GameObject* panel = PanelOf(box);
+    auto* ts = panel->AddComponent<TouSuHelper>();
+    InputField* text = MakeInput("tousuText", box, {0, 70}, {700, 220}, "请输入投诉内容（至少5个字）",
+                                 InputField::ContentType::Standard, 300);
+    text->lineType = InputField::LineType::MultiLineNewline;
+    if (GameObject* t = text->gameObject()->Find("Text")) t->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
+    auto* filter = text->gameObject()->AddComponent<LimiteTextCharLen>();
+    filter->mtext = Handle<InputField>(text);
+    text->onEndEdit.AddPersistentCall(filter, "OnEndInput");
+    text->onValueChanged.AddPersistentCall(filter, "OnInputValue");
+    panel->AddComponent<ResetInputValue>()->inputs = {Handle<InputField>(text)};
+    ts->tousuText = Handle<InputField>(text);
+    ts->panel = Handle<GameObject>(panel);
+    Bind(MakeButton("btnSend", box, {0, -100}, {260, 60}, "提交投诉"), ts, "TouSu");
+
+    GameObject* tools = Tinted("tools", box, {0, -196}, {740, 80}, Color{0, 0, 0, 0.2f})->gameObject();
+    Bind(MakeButton("btnSaveLog", tools, {-250, 0}, {200, 56}, "上传日志", Look::Blue, TS::kSmall),
+         panel->AddComponent<SaveLogFile>(), "Save");
+    auto* net = panel->AddComponent<AndroidGetInfo>();
+    Bind(MakeButton("btnNetInfo", tools, {0, 0}, {200, 56}, "检测网络", Look::Blue, TS::kSmall), net, "NetInfo");
+    net->txt = Handle<Text>(Label("netText", tools, {240, 0}, {220, 50}, "", TS::kBody, kGold, true));
+    return panel;
+}
+
+}  // namespace
+
+void BuildAccountPanels(GameObject* canvas) {
+    RawImage* lobbyHead = nullptr;
+    if (GameObject* h = canvas->FindDeep("playerHead")) lobbyHead = h->GetComponent<RawImage>();
+    float bottomBarTop = -360 + 92, mainBottom = -160;
+    if (GameObject* b = canvas->Find("bottomBar")) bottomBarTop = b->localPosition().y + b->size().y / 2;
+    if (GameObject* m = canvas->Find("mainPanel_active/btnCreateRoom")) {
+        mainBottom = m->localPosition().y - m->size().y / 2;
+        if (GameObject* main = m->parent()) mainBottom += main->localPosition().y;
+    }
+
+    // The capture lives for the process, across scenes.
+    if (!GameObject::FindInScene("LogFileHelper")) {
+        GameObject* capture = GameObject::Create("LogFileHelper");
+        capture->AddComponent<LogFileHelper>();
+        capture->DontDestroyOnLoad();
+    }
+    Make("GetWriteLogInfo", canvas, {0, 0}, {1, 1})->AddComponent<GetWriteLogInfo>();
+
+    GameObject* rank = BuildRankBoard(canvas, lobbyHead);
+    GameObject* shop = BuildShop(canvas);
+    GameObject* agent = BuildAgentForm(canvas);
+    (void)agent;
+    GameObject* credit = BuildCreditPanel(canvas);
+    GameObject* activity = BuildActivityPanel(canvas);
+    GameObject* tutorial = BuildTutorialPanel(canvas);
+    GameObject* reg = BuildRegistration(canvas);
+    GameObject* toasts = BuildAccountToasts(canvas);
+    GameObject* trueName = BuildTrueNamePanel(canvas, toasts);
+    AttachPersonalPanel(GameObject::FindInScene("personalPanel"), toasts);
+    GameObject* feedback = BuildFeedback(canvas, toasts);
+    GameObject* complaint = BuildComplaint(canvas);
+    BuildQuitPanel(canvas);
+    toasts->SetAsLastSibling();
+
+    // The row of account buttons between the main buttons and the bottom bar.
+    BatchScope batch;
+    float y = (bottomBarTop + mainBottom) / 2;
+    GameObject* bar = Make("accountBar", canvas, {0, y}, {1240, 60});
+    struct Entry {
+        const char* name;
+        const char* label;
+    };
+    const Entry kEntries[] = {{"btnRank", "雀王榜"},        {"btnShop", "商城"},           {"btnCredit", "信用分"},
+                              {"btnTrueName", "实名认证"},  {"btnPhoneReg", "手机注册"},   {"btnFeedbackForm", "意见反馈"},
+                              {"btnComplaint", "投诉"},      {"btnTutorial", "教程"},       {"btnActivityPanel", "活动"}};
+    constexpr int kCount = 9;
+    constexpr float kStep = 134;
+    Button* buttons[kCount];
+    for (int i = 0; i < kCount; ++i) {
+        buttons[i] = MakeButton(kEntries[i].name, bar, {-kStep * (kCount - 1) / 2 + kStep * i, 0}, {124, 52},
+                                kEntries[i].label, Look::Slate, TS::kSmall);
+    }
+    Bind(buttons[0], rank->GetComponent<QueWangBangInit>(), "GetQueWangBangData");
+    Bind(buttons[1], shop->GetComponent<ShopPanel>(), "OpenPanel");
+    if (GameObject* service = canvas->Find("ETHCreditService")) {
+        Bind(buttons[2], service->GetComponent<ETHCreditService>(), "DealQueryETH");
+    }
+    OpenOnClick(buttons[3], trueName);
+    OpenOnClick(buttons[4], reg);
+    OpenOnClick(buttons[5], feedback);
+    OpenOnClick(buttons[6], complaint);
+    OpenOnClick(buttons[7], tutorial);
+    OpenOnClick(buttons[8], activity);
+    (void)credit;
+    if (auto* form = trueName->GetComponent<TrueNameMsg>()) form->hideObj = Handle<GameObject>(buttons[3]->gameObject());
+
+    // The invitation picture is shared from the activity side.
+    if (GameObject* active = activity->FindDeep("LeftActive")) {
+        Button* share = MakeButton("btnShareQr", active, {260, -220}, {240, 56}, "分享邀请码");
+        OnClick(share, [] {
+            if (WeChatPlugins* bridge = WeChatPlugins::EnsureInstance()) bridge->sendPriceWxImageToFriends();
+        });
+    }
+}
+
+void AddRegistrationEntry(GameObject* canvas) {
+    GameObject* box = canvas->Find("loginPanel/box");
+    GameObject* reg = canvas->Find("phoneRegPanel");
+    if (!box || !reg) return;
+    BatchScope batch;
+    Vec2 size = box->size();
+    Button* b = MakeButton("btnPhoneReg", box, {size.x / 2 - 76, -size.y / 2 + 40}, {140, 52}, "手机注册", Look::Slate,
+                           TS::kSmall);
+    OpenOnClick(b, reg);
+}
+
+}  // namespace mj

@@ -1,0 +1,57 @@
+// Widget builders of the account panels (rank board, personal, real name, credit, shop, forms): boxes, buttons, inputs, toggles, lists and toasts in the lobby's palette.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/texture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
+
+namespace mj::account_ui {
+
+using TS = ui::TypeScale;
+
+inline const Color kIvory = Color::Rgb(0xF7F1E1);
+inline const Color kBody = Color::Rgb(0xEEF2F4);
+inline const Color kHint{0.72f, 0.78f, 0.82f, 1};
+inline const Color kDark = Color::Rgb(0x3A2A0A);
+inline const Color kGold = Color::Rgb(0xF4C256);
+inline const Color kField = Color::Rgb(0x1F2A33);
+inline const Vec2 kCover{4000, 4000};
+
+enum class Look { Gold, Blue, Red, Slate };
+
+Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
+            Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter);
+Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+               Image::Type type = Image::Type::Sliced);
+Image* Tinted(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Color color);
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
+                   Look look = Look::Gold, int fontSize = TS::kBody);
+void Bind(Button* button, Component* target, const std::string& method,
+          std::optional<std::string> argument = std::nullopt);
+void OnClick(Button* button, std::function<void()> fn);
+void ShowOnClick(Button* button, GameObject* target, bool shown);
+// A hidden panel: a dim that takes the taps behind it and a centred box with a
+// title bar and a close button. Returns the box; the panel is its parent.
+GameObject* Dialog(const std::string& name, GameObject* parent, const std::string& title, Vec2 size);
+InputField* MakeInput(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& hint,
+                      InputField::ContentType type = InputField::ContentType::Standard, int limit = 32);
+Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& label, bool on);
+RawImage* MakeHead(const std::string& name, GameObject* parent, Vec2 at, float size);
+// A clipped, vertically scrolled list; returns its content, one column of `cell` rows.
+GameObject* MakeList(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Vec2 cell, float spacing = 6);
+// A hidden toast template: a dark pill with one text.
+GameObject* MakeToastTemplate(const std::string& name, GameObject* parent);
+// A round medal of a place (1, 2, 3).
+std::shared_ptr<Sprite> Medal(int place);
+
+}  // namespace mj::account_ui
