@@ -16,7 +16,8 @@
 //     weChatLoginPanel { agreeToggle, btnWeChat, btnAccount }, loginPanel { username, passsword, m_toggle, btnLogin }
 //     maskPanel, LoadPanel, updatePanel, panelAlert
 //   MenuUIManager, VirsionController, singleton (InitSingleton, disabled),
-//   SceneInit, HideLoadingPanel, templates (inactive)
+//   SceneInit, HideLoadingPanel, templates (inactive), signInCover (shows the
+//   sign-in panel from the first frame while not signed in)
 //   WeChatComponent, TestLocation, OtherShare: made by the first load only and
 //   kept across loads (the host activity answers to them by name)
 #pragma once

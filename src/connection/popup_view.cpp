@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
 
 namespace mj {
 namespace {
@@ -28,6 +29,7 @@ constexpr float kButtonY = -112;
 constexpr float kBodyY = 14;
 
 using ui::Make;
+using T = ui::TypeScale;
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false) {
@@ -42,8 +44,10 @@ Image* Picture(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, 
 void MakeButton(const std::string& name, GameObject* parent, Vec2 at, const std::string& label,
                 const std::string& sprite = "ui/button", Color labelColor = kDarkText) {
     Image* img = Picture(name, parent, at, kButtonSize, sprite);
-    img->gameObject()->AddComponent<Button>();
-    Label("Text", img->gameObject(), {0, 0}, kButtonSize, label, 26, labelColor, true);
+    auto* button = img->gameObject()->AddComponent<Button>();
+    button->targetGraphic = Handle<Graphic>(img);
+    Text* text = Label("Text", img->gameObject(), {0, 0}, kButtonSize, label, T::kBody, labelColor, true);
+    ui::GreyWhenDisabled(button, text);
 }
 
 // A hidden full-screen panel that dims and blocks what is behind it, with a
@@ -55,10 +59,10 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     shade->SetColor(Color{0, 0, 0, dim});
     shade->raycastTarget = true;
 
-    GameObject* box = Picture("box", panel, {0, 0}, size, "ui/panel")->gameObject();
+    GameObject* box = ui::Picture("box", panel, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     if (!title.empty()) {
         GameObject* bar = Picture("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
-        Label("title", bar, {0, 0}, {size.x - 40, 56}, title, 28, kIvory, true);
+        Label("title", bar, {0, 0}, {size.x - 40, 56}, title, T::kTitle, kIvory, true);
     }
     panel->SetActive(false);
     return box;
@@ -76,37 +80,37 @@ void MakeToggle(const std::string& name, GameObject* parent, Vec2 at, const std:
     toggle->SetIsOnWithoutNotify(on);
     toggle->SetGroup(group);
     // the label takes taps too, so the whole row is one target
-    Text* text = Label("Label", o, {30, 0}, {150, 52}, label, 26, kBodyText);
+    Text* text = Label("Label", o, {30, 0}, {150, 52}, label, T::kBody, kBodyText);
     text->SetAlignment(TextAnchor::MiddleLeft);
     text->raycastTarget = true;
 }
 
 void BuildMessagePanel(GameObject* root) {
     GameObject* box = Dialog("messagePanel", root, "提示", kDialogSize, 0.55f);
-    Label("meaasgeTxt", box, {0, kBodyY}, {540, 150}, "", 26, kBodyText);
+    Label("meaasgeTxt", box, {0, kBodyY}, {540, 150}, "", T::kBody, kBodyText);
     MakeButton("closBtn", box, {0, kButtonY}, "确定");
     MakeButton("quitBtn", box, {0, kButtonY}, "退出游戏", "ui/button_red", kIvory);
 }
 
 void BuildConnectPanel(GameObject* root) {
     GameObject* box = Dialog("connectPanel", root, "", {400, 110}, 0.3f);
-    Label("text", box, {0, 0}, {360, 80}, "正在连接服务器，请稍候…", 26, kBodyText);
+    Label("text", box, {0, 0}, {360, 80}, "正在连接服务器，请稍候…", T::kBody, kBodyText);
 }
 
 void BuildOtherLoginPanel(GameObject* root) {
     GameObject* box = Dialog("otherLoginPanel", root, "账号已在别处登录", kDialogSize, 0.55f);
-    Label("test", box, {0, kBodyY}, {540, 150}, "", 24, kBodyText);
+    Label("test", box, {0, kBodyY}, {540, 150}, "", T::kBody, kBodyText);
     MakeButton("otherLoginBtn", box, {0, kButtonY}, "重新登录");
 }
 
 void BuildLoadingPanel(GameObject* root) {
     GameObject* box = Dialog("loadingPanel", root, "", {360, 110}, 0.6f);
-    Label("text", box, {0, 0}, {320, 80}, "正在加载…", 28, kBodyText);
+    Label("text", box, {0, 0}, {320, 80}, "正在加载…", T::kBody, kBodyText);
 }
 
 void BuildServerPanel(GameObject* root) {
     GameObject* box = Dialog("serverPanel", root, "选择服务器", kDialogSize, 0.55f);
-    Label("hint", box, {0, 58}, {540, 40}, "选择后将重新连接", 22, kHintText);
+    Label("hint", box, {0, 58}, {540, 40}, "选择后将重新连接", T::kSmall, kHintText);
     GameObject* row = Make("servers", box, {0, 0}, {540, 60});
     auto* group = row->AddComponent<ToggleGroup>();
     MakeToggle("server", row, {-125, 0}, "服务器一", group, true);
@@ -148,11 +152,11 @@ GameObject* BuildReconnectPanels(GameObject* root) {
     AddCanvas(canvasObject, 90);
 
     GameObject* inspect = Dialog("inspectPanel", canvasObject, "网络异常", kDialogSize, 0.55f);
-    Label("text", inspect, {0, -2}, {540, 44}, "没有检测到网络，请检查网络设置", 26, kBodyText);
-    Label("hint", inspect, {0, -62}, {540, 36}, "网络恢复后将自动重新连接", 22, kHintText);
+    Label("text", inspect, {0, -2}, {540, 44}, "没有检测到网络，请检查网络设置", T::kBody, kBodyText);
+    Label("hint", inspect, {0, -62}, {540, 36}, "网络恢复后将自动重新连接", T::kSmall, kHintText);
 
     GameObject* reconnect = Dialog("reconnectPanel", canvasObject, "连接已断开", kDialogSize, 0.55f);
-    Label("text", reconnect, {0, kBodyY}, {540, 150}, "与服务器的连接已断开", 26, kBodyText);
+    Label("text", reconnect, {0, kBodyY}, {540, 150}, "与服务器的连接已断开", T::kBody, kBodyText);
     MakeButton("reconnectBtn", reconnect, {0, kButtonY}, "重新连接");
     engine.EndBatch();
     return canvasObject;

@@ -58,7 +58,12 @@ void CreatRoomFuc::OnEnable() {
 }
 
 void CreatRoomFuc::Update() {
-    if (!IsOn(roomways, kAARoom)) return;
+    const bool aa = IsOn(roomways, kAARoom);
+    // The pay options the AA room does not play take no press and look greyed.
+    for (int k = 0; k < static_cast<int>(pays.size()); ++k) {
+        if (Toggle* t = At(pays, k); t && k != kAAPay) t->SetInteractable(!aa);
+    }
+    if (!aa) return;
     SetOn(pays, kAAPay, true);
     SetOn(pays, 1, false);
     SetOn(pays, 0, false);

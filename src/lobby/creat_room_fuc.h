@@ -53,6 +53,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // The AA room: the AA pay option on, the others off and not interactable.
     void Update() override;
 
     // The create button: the chosen rules, at most once until `created` is reset.

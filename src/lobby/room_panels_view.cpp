@@ -24,6 +24,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
 
 namespace mj {
 namespace {
@@ -36,10 +37,11 @@ const Color kDarkText = Color::Rgb(0x3A2A0A);
 const Color kDim{0, 0, 0, 0.6f};
 
 // Text sizes of both panels.
-constexpr int kTitleSize = 32;
-constexpr int kOptionSize = 22;
-constexpr int kButtonSize = 26;
-constexpr int kDigitSize = 40;
+constexpr int kTitleSize = ui::TypeScale::kTitle;
+constexpr int kOptionSize = ui::TypeScale::kBody;
+constexpr int kHintSize = ui::TypeScale::kSmall;
+constexpr int kButtonSize = ui::TypeScale::kBody;
+constexpr int kDigitSize = ui::TypeScale::kNumber;
 
 // Big enough to cover any screen shape around the design area.
 const Vec2 kCover{2800, 1800};
@@ -72,7 +74,8 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 si
     face->raycastTarget = true;
     auto* button = face->gameObject()->AddComponent<Button>();
     button->targetGraphic = Handle<Graphic>(face);
-    Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
+    Text* text = Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
+    ui::GreyWhenDisabled(button, text);
     return button;
 }
 
@@ -100,9 +103,9 @@ std::shared_ptr<Sprite> RadioDot() {
     return Sprite::FromTexture("radio/dot", t);
 }
 
-// The option cells of one row.
+// The option cells of one row; 56 high stays a 44 px target on a 4:3 screen.
 constexpr float kCellWidth = 150;
-constexpr float kCellHeight = 48;
+constexpr float kCellHeight = 56;
 constexpr float kFirstCellX = -250;
 constexpr float kLabelX = -32;  // left edge of an option's label inside its cell
 constexpr float kLabelWidth = 112;
@@ -121,15 +124,18 @@ Toggle* Option(const std::string& name, GameObject* row, int column, const std::
     HitArea(cell);
     Image* ring = Picture("Background", cell, {-kCellWidth / 2 + 22, 0}, {30, 30}, look.ring);
     Image* dot = Picture("Checkmark", ring->gameObject(), {0, 0}, {30, 30}, look.dot);
+    Graphic* label = nullptr;
     if (picture) {
         *picture = Picture("juImage", cell, {kLabelX + kLabelWidth / 2, 0}, {kLabelWidth, 40}, nullptr);
+        label = *picture;
     } else {
-        Label("Label", cell, {kLabelX + kLabelWidth / 2, 0}, {kLabelWidth, kCellHeight}, text, kOptionSize, kIvory,
-              false, TextAnchor::MiddleLeft);
+        label = Label("Label", cell, {kLabelX + kLabelWidth / 2, 0}, {kLabelWidth, kCellHeight}, text, kOptionSize,
+                      kIvory, false, TextAnchor::MiddleLeft);
     }
     auto* toggle = cell->AddComponent<Toggle>();
     toggle->targetGraphic = Handle<Graphic>(ring);
     toggle->graphic = Handle<Graphic>(dot);
+    ui::GreyWhenDisabled(toggle, label);
     toggle->SetIsOnWithoutNotify(on);
     if (group) toggle->SetGroup(group);
     return toggle;
@@ -155,14 +161,14 @@ GameObject* PanelFrame(const std::string& name, GameObject* parent, Vec2 windowS
     dim->SetSprite(Resources::LoadSprite("ui/white"));
     dim->SetColor(kDim);
 
-    Image* frame = Sliced("window", root, {0, 0}, windowSize, "ui/panel");
+    Image* frame = Picture("window", root, {0, 0}, windowSize, ui::BoxSprite(), Image::Type::Sliced);
     frame->raycastTarget = true;
     *window = frame->gameObject();
     float top = windowSize.y / 2;
     Image* bar = Sliced("titleBar", *window, {0, top - 40}, {windowSize.x - 8, 72}, "ui/title_bar");
     Label("title", bar->gameObject(), {0, 0}, {windowSize.x - 140, 72}, title, kTitleSize, kIvory, true);
-    *close = MakeButton("btnClose", *window, {windowSize.x / 2 - 48, top - 40}, {52, 52}, "ui/button_red", "×", 30,
-                        kIvory);
+    *close = MakeButton("btnClose", *window, {windowSize.x / 2 - 48, top - 40}, {56, 56}, "ui/button_red", "×",
+                        kTitleSize, kIvory);
     return root;
 }
 
@@ -180,16 +186,18 @@ GameObject* BuildCreateRoomPanel(GameObject* parent) {
     RadioLook look;
     GameObject* window = nullptr;
     Button* close = nullptr;
-    GameObject* root = PanelFrame("creatRoomPanel_deactive", parent, {980, 600}, "创建房间", &window, &close);
+    // Five rows and the buttons: the agents' switch shares the room-kind row,
+    // so no band is left empty for players who are not agents.
+    GameObject* root = PanelFrame("creatRoomPanel_deactive", parent, {980, 540}, "创建房间", &window, &close);
     Handle<GameObject> rootHandle(root);
     close->onClick.AddListener([rootHandle] {
         if (GameObject* r = rootHandle.get()) r->SetActive(false);
     });
 
     std::vector<CreatRoomFuc::ToggleSelect> maxUsers, pays, ways, locs, roomways;
-    constexpr float kTopRow = 176, kRowStep = 64;
+    constexpr float kTopRow = 146, kRowStep = 64;
     auto rowY = [&](int i) { return kTopRow - kRowStep * static_cast<float>(i); };
-    for (int i = 1; i < 6; ++i) Separator(window, rowY(i) + kRowStep / 2);
+    for (int i = 1; i < 5; ++i) Separator(window, rowY(i) + kRowStep / 2);
 
     ToggleGroup* group = nullptr;
     GameObject* players = Row("maxUsers", window, rowY(0), "人数", &group);
@@ -233,8 +241,9 @@ GameObject* BuildCreateRoomPanel(GameObject* parent) {
                 {Option("roomway4", kindRow, 1, "AA房", look, group, false), 4},
                 {Option("roomway3", kindRow, 2, "好友房", look, group, false), 3}};
 
-    GameObject* daiKaiRow = Row("daiKaiRow", window, rowY(5), "代开", nullptr);
-    GameObject* daiKaiCell = Make("daiKaiFangToggle", daiKaiRow, {kFirstCellX + 45, 0}, {240, kCellHeight});
+    // After the three kinds, on their row.
+    GameObject* daiKaiRow = Make("daiKaiRow", window, {kFirstCellX + kCellWidth * 3 + 62, rowY(4)}, {240, kCellHeight});
+    GameObject* daiKaiCell = Make("daiKaiFangToggle", daiKaiRow, {0, 0}, {240, kCellHeight});
     HitArea(daiKaiCell);
     Image* box = Picture("Background", daiKaiCell, {-98, 0}, {30, 30}, Resources::LoadSprite("ui/toggle_off"));
     Image* check = Picture("Checkmark", box->gameObject(), {0, 0}, {30, 30}, Resources::LoadSprite("ui/check"));
@@ -245,7 +254,7 @@ GameObject* BuildCreateRoomPanel(GameObject* parent) {
     daiKai->graphic = Handle<Graphic>(check);
     roomways.push_back({daiKai, 2});
 
-    constexpr float kButtonsY = -236;
+    constexpr float kButtonsY = -200;
     Button* simple = MakeButton("btnCreatSimple", window, {-170, kButtonsY}, {250, 76}, "ui/button_blue", "快速开房",
                                 kButtonSize, kIvory);
     Button* setBtn = MakeButton("SetBtn", window, {170, kButtonsY}, {250, 76}, "ui/button", "创建房间", kButtonSize,
@@ -255,7 +264,7 @@ GameObject* BuildCreateRoomPanel(GameObject* parent) {
     createBtn->gameObject()->SetActive(false);
 
     // Carried for the scene: the matching code input, hidden.
-    GameObject* piPei = Make("creatPiPei", window, {170, rowY(5)}, {300, 48});
+    GameObject* piPei = Make("creatPiPei", window, {170, rowY(4)}, {300, 48});
     Image* inputFace = Sliced("ppcodeInput", piPei, {0, 0}, {300, 48}, "ui/input");
     inputFace->raycastTarget = true;
     auto* ppcode = inputFace->gameObject()->AddComponent<InputField>();
@@ -271,7 +280,7 @@ GameObject* BuildCreateRoomPanel(GameObject* parent) {
 
     // The older room-button list, beside the agents' switch; its holder stays
     // empty, so it shows nothing.
-    GameObject* roomList = Make("roomList", window, {170, rowY(5)}, {580, 44});
+    GameObject* roomList = Make("roomList", window, {170, rowY(4)}, {580, 44});
     GameObject* roomroot = Make("roomroot", roomList, {0, 0}, {580, 44});
     auto* rowLayout = roomroot->AddComponent<GridLayoutGroup>();
     rowLayout->cellSize = {140, 44};
@@ -329,7 +338,7 @@ GameObject* BuildJoinRoomPanel(GameObject* parent) {
     Button* close = nullptr;
     GameObject* root = PanelFrame("joinRoomPanel", parent, {580, 620}, "加入房间", &window, &close);
 
-    Label("hint", window, {0, 208}, {500, 36}, "请输入房间号", kOptionSize, kMuted);
+    Label("hint", window, {0, 208}, {500, 36}, "请输入房间号", kHintSize, kMuted);
 
     constexpr int kBoxes = 4;
     constexpr float kBoxStep = 112;
@@ -338,7 +347,7 @@ GameObject* BuildJoinRoomPanel(GameObject* parent) {
     for (int i = 0; i < kBoxes; ++i) {
         float x = kBoxStep * (static_cast<float>(i) - (kBoxes - 1) / 2.0f);
         Image* face = Sliced("code" + std::to_string(i), boxes, {x, 0}, {96, 104}, "ui/input");
-        Text* digit = Label("Text", face->gameObject(), {0, 2}, {96, 104}, "", 52, kDarkText, true);
+        Text* digit = Label("Text", face->gameObject(), {0, 2}, {96, 104}, "", kDigitSize, kDarkText, true);
         digit->SetSupportRichText(false);
         codeTexts.emplace_back(digit);
     }

@@ -16,8 +16,9 @@
 //     ways:     way1 推倒胡, way3 买嘴, way4 一二四, way5 小花, way6 小包子
 //     locs:     loc1 不需定位 (1), loc2 需要定位 (2)
 //     roomways: roomway1 普通房 (1), roomway4 AA房 (4), roomway3 好友房 (3)
-//   daiKaiRow (shown to agents, AutoHideCreatBtn) / daiKaiFangToggle: the
-//     open-for-others switch, the last "roomways" entry with value 2
+//   daiKaiRow (shown to agents, AutoHideCreatBtn; at the end of the roomways
+//     row) / daiKaiFangToggle: the open-for-others switch, the last "roomways"
+//     entry with value 2
 //   SetBtn 创建房间 and createBtn 代开房间 (CreatRoom), btnCreatSimple 快速开房
 //     (CreatRoomSimple)
 //   creatPiPei (hidden) / ppcodeInput / Text (JudgeNum on the input's end edit)

@@ -9,6 +9,8 @@
 #include "lobby/room_panels_view.h"
 #include "lobby/switch_players_number.h"
 #include "lobby/room_panel_fixture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
 
 namespace mj::test {
 namespace {
@@ -106,6 +108,29 @@ TEST_F(CreateRoomPanel, TheAARoomForcesTheThirdPayOptionEveryFrame) {
     h.Frames(3);
     EXPECT_TRUE(On("pay2"));
     EXPECT_FALSE(On("pay4"));
+}
+
+TEST_F(CreateRoomPanel, ThePayOptionsTheAARoomForcesAreGreyedWhileItIsPicked) {
+    struct Case {
+        const char* kind;
+        bool greyed;
+    };
+    const Case cases[] = {{"roomway4", true}, {"roomway1", false}, {"roomway4", true}, {"roomway3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(Tap(Get(c.kind)));
+        for (const char* pay : {"pay1", "pay2"}) {
+            Toggle* t = ToggleOf(pay);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->IsInteractable(), !c.greyed) << pay;
+            // the ring and the picture beside it fade together
+            const float ring = t->targetGraphic.get()->EffectiveColor().a;
+            const float label = Get(pay)->Find("juImage")->GetComponent<Image>()->EffectiveColor().a;
+            EXPECT_EQ(ring < 0.75f, c.greyed) << pay << " ring " << ring;
+            EXPECT_EQ(label < 0.75f, c.greyed) << pay << " label " << label;
+        }
+        EXPECT_TRUE(ToggleOf("pay4")->IsInteractable());
+    }
 }
 
 TEST_F(CreateRoomPanel, ASecondPressWhileACreateIsPendingSendsNothing) {

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 
@@ -63,7 +64,7 @@ protected:
     }
 
     // Every button and toggle that is shown lies inside the screen, takes a
-    // tap at its centre, and is at least 44 px high on a 720p screen.
+    // tap at its centre, and is at least 44 px high on the screen.
     void ExpectReachable(GameObject* panel, const ScreenSize& s) {
         float scale = std::min(s.width / 1280.0f, s.height / 720.0f);
         std::vector<Selectable*> controls;
@@ -78,6 +79,7 @@ protected:
             EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
             EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
             EXPECT_GE(r.height / scale, 44.0f) << o->Path();
+            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path() << " on the screen";
             GameObject* hit = EventSystem::Get().Raycast(r.center());
             EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
                                                                 << (hit ? hit->Path() : "nothing");

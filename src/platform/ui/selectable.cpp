@@ -4,6 +4,7 @@
 
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 
 namespace mj {
 
@@ -50,6 +51,7 @@ void Selectable::OnDisable() {
     pointerDown_.value = false;
     if (transition == Transition::ColorTint) {
         if (Graphic* g = targetGraphic.get()) g->SetTint(colors.normalColor);
+        UpdateDisabledLook(false);
     }
 }
 
@@ -59,14 +61,31 @@ void Selectable::UpdateLook() {
     if (transition != Transition::ColorTint || !isActiveAndEnabled()) return;
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    const SelectionState state = currentSelectionState();
+    const bool disabled = state == SelectionState::Disabled;
     Color c = colors.normalColor;
-    switch (currentSelectionState()) {
+    switch (state) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Disabled: c = disabledSprite ? colors.normalColor : colors.disabledColor; break;
     }
     float m = colors.colorMultiplier;
     g->SetTint({std::min(1.0f, c.r * m), std::min(1.0f, c.g * m), std::min(1.0f, c.b * m), std::min(1.0f, c.a * m)});
+    UpdateDisabledLook(disabled);
+}
+
+void Selectable::UpdateDisabledLook(bool disabled) {
+    if (Graphic* l = label.get()) l->SetTint(disabled ? colors.disabledLabel : Color{1, 1, 1, 1});
+    auto* face = dynamic_cast<Image*>(targetGraphic.get());
+    if (!face) return;
+    if (disabled && disabledSprite) {
+        if (face->sprite() == disabledSprite) return;
+        enabledSprite_ = face->sprite();
+        face->SetSprite(disabledSprite);
+    } else if (enabledSprite_ || face->sprite() == disabledSprite) {
+        if (face->sprite() == disabledSprite) face->SetSprite(enabledSprite_);
+        enabledSprite_.reset();
+    }
 }
 
 // ---- Button ----

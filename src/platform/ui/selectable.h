@@ -1,9 +1,11 @@
 // Selectable, Button, Toggle and ToggleGroup: the pressable widgets and their pressed and disabled looks.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_event.h"
@@ -15,6 +17,7 @@ struct ColorBlock {
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // the greyed look
+    Color disabledLabel{1, 1, 1, 0.5f};                 // the label's tint while disabled
     float colorMultiplier = 1;
 };
 
@@ -34,6 +37,11 @@ public:
     Handle<Graphic> targetGraphic;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
+    // The greyed look while disabled: a target Image shows `disabledSprite`
+    // instead of its own (untinted) when one is set, and `label` takes
+    // colors.disabledLabel.
+    std::shared_ptr<Sprite> disabledSprite;
+    Handle<Graphic> label;
 
     SelectionState currentSelectionState() const;
     bool isPointerDown() const { return pointerDown_.value; }
@@ -56,8 +64,11 @@ protected:
     void UpdateLook();
 
 private:
+    void UpdateDisabledLook(bool disabled);
+
     bool interactable_ = true;
     Transient<bool> pointerDown_;
+    std::shared_ptr<Sprite> enabledSprite_;  // the target's own sprite while the disabled one shows
 };
 
 // Runs onClick when clicked while interactable; a disabled button still

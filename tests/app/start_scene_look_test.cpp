@@ -1,0 +1,296 @@
+// The start scene as a player sees it: the sign-in panel over the lobby from the first frame, the greyed sign-in
+// buttons, opaque boxes, and every control a 44 px target on screen at 1280x720 and 1024x768; screenshots of each panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes.h"
+#include "connection/hooks.h"
+#include "connection/menu_ui_manager.h"
+#include "connection/test_loom.h"
+#include "connection/virsion_controller.h"
+#include "platform/application.h"
+#include "platform/game_object.h"
+#include "platform/host/host_activity.h"
+#include "platform/network.h"
+#include "platform/render/renderer.h"
+#include "platform/settings.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/game_server.h"
+#include "support/harness.h"
+#include "support/http_server.h"
+#include "support/scene_driver.h"
+
+namespace mj::test {
+namespace {
+
+const char* kOnLogin =
+    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
+    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
+    R"("idcard":"x","flag":"0"})";
+
+struct ScreenSize {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
+
+class StartScene : public ::testing::Test {
+protected:
+    StartScene() {
+        Settings::ResetToDefaults();
+        Settings::Set("cloud.endpoint", cloud.Url("/"));
+        Settings::Set("server.address", "127.0.0.2");
+        Settings::Set("server.servletPort", cloud.port());
+        Settings::Set("server.socketPort", game.port());
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        ConnectionHooks::ResetForTests();
+        VirsionController::ResetForTests();
+        MenuUIManager::isShow = true;
+        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        HostActivity::ResetForTests();
+        HostActivity::Current()->battery().SetRoot(noBattery.path());
+
+        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
+        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
+        cloud.ServeText("/lanshimj/LantingConfig.txt", "{}");
+        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
+        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
+        RegisterClientScenes(h.engine().scenes());
+    }
+    ~StartScene() override {
+        Network::SetReachabilityOverride(std::nullopt);
+        HostActivity::ResetForTests();
+    }
+
+    // The start scene laid out for `s`, drawn off screen.
+    void Boot(const ScreenSize& s) {
+        if (!renderer) {
+            RendererOptions options;
+            options.width = s.width;
+            options.height = s.height;
+            auto made = Renderer::Create(options);
+            ASSERT_TRUE(made) << made.error();
+            renderer = std::move(made).value();
+            renderer->Attach(h.engine());
+        }
+        renderer->Resize(s.width, s.height);
+        Screen::SetSize(s.width, s.height);
+        h.engine().scenes().LoadSceneNow("roomMenu");
+    }
+
+    // Until the version answer has come and the start-up has run, so nothing it
+    // does later changes which panel shows.
+    void Settle() {
+        ASSERT_TRUE(h.Await([] { return VirsionController::ischecked && TestLoom::_instance; })) << h.log().Joined();
+        h.engine().StepFrames(3, 0.0f);
+    }
+
+    std::shared_ptr<Texture> Shot(const std::string& file) {
+        auto pixels = renderer->ReadPixels();
+        EXPECT_TRUE(pixels) << pixels.error();
+        if (!pixels) return nullptr;
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
+        return pixels.value();
+    }
+
+    // An object under the scene's Canvas by "Canvas/a/b" path, hidden ones included.
+    static GameObject* Obj(const std::string& path) {
+        GameObject* canvas = GameObject::FindInScene("Canvas");
+        if (!canvas || path.rfind("Canvas/", 0) != 0) return nullptr;
+        return canvas->Find(path.substr(7));
+    }
+
+    // The object that a tap at the centre of `path` reaches.
+    static GameObject* HitAt(const std::string& path) {
+        GameObject* o = Obj(path);
+        return o ? EventSystem::Get().Raycast(WorldBounds(o).center()) : nullptr;
+    }
+    static bool Under(GameObject* o, const std::string& path) {
+        GameObject* root = Obj(path);
+        return o && root && (o == root || o->IsChildOf(root));
+    }
+
+    // Every shown button and toggle under `path` lies on the screen, takes a tap
+    // at its centre and is at least 44 screen pixels high.
+    static void ExpectTargets(const std::string& path, const ScreenSize& s) {
+        GameObject* panel = Obj(path);
+        ASSERT_NE(panel, nullptr) << path;
+        std::vector<Selectable*> controls;
+        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
+        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+        ASSERT_FALSE(controls.empty()) << path;
+        for (Selectable* c : controls) {
+            GameObject* o = c->gameObject();
+            if (!o->activeInHierarchy()) continue;
+            Rect r = WorldBounds(o);
+            EXPECT_GE(r.x, 0) << o->Path();
+            EXPECT_GE(r.y, 0) << o->Path();
+            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
+            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
+            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
+            GameObject* hit = EventSystem::Get().Raycast(r.center());
+            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
+                                                                << (hit ? hit->Path() : "nothing");
+        }
+    }
+
+    void SignIn() {
+        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); })) << h.log().Joined();
+        TapPath(h, "Canvas/weChatLoginPanel/btnAccount");
+        TypeInto(h, "Canvas/loginPanel/box/username", "alice");
+        TypeInto(h, "Canvas/loginPanel/box/passsword", "pw");
+        TapPath(h, "Canvas/loginPanel/box/btnLogin");
+        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
+            << h.log().Joined();
+    }
+
+    TestHttpServer cloud;
+    ScriptedGameServer game;
+    Harness h;
+    TempDir noBattery;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(StartScene, TheSignInPanelCoversTheLobbyFromTheFirstFrameUntilSignedIn) {
+    Boot(kSizes[0]);
+    h.engine().StepFrames(1, 0.0f);
+    EXPECT_TRUE(Shown("Canvas/weChatLoginPanel")) << "no version answer yet, and the sign-in already shows";
+    for (const char* lobby : {"Canvas/mainPanel_active/btnCreateRoom", "Canvas/topBar/playerUid",
+                              "Canvas/bottomBar/btnServer"}) {
+        EXPECT_TRUE(Under(HitAt(lobby), "Canvas/weChatLoginPanel")) << lobby << " is not covered";
+    }
+    Shot("start_first_frame_" + kSizes[0].Name() + ".png");
+
+    SignIn();
+    EXPECT_FALSE(Shown("Canvas/weChatLoginPanel"));
+
+    // Back from a table: a signed-in player sees the lobby from the first frame.
+    h.engine().scenes().LoadSceneNow("roomMenu");
+    h.engine().StepFrames(1, 0.0f);
+    EXPECT_FALSE(Shown("Canvas/weChatLoginPanel"));
+    EXPECT_FALSE(Shown("Canvas/loginPanel"));
+    EXPECT_TRUE(Under(HitAt("Canvas/mainPanel_active/btnCreateRoom"), "Canvas/mainPanel_active/btnCreateRoom"));
+    EXPECT_EQ(Obj("Canvas/topBar/playerUid")->GetComponent<Text>()->text(), "10086");
+}
+
+TEST_F(StartScene, SignInButtonsAreGreyedAndTakeNoPressWhileTheAgreementIsNotTicked) {
+    struct Case {
+        const char* panel;
+        const char* agreement;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Canvas/weChatLoginPanel", "Canvas/weChatLoginPanel/agreeToggle", "Canvas/weChatLoginPanel/btnWeChat"},
+        {"Canvas/loginPanel", "Canvas/loginPanel/box/m_toggle", "Canvas/loginPanel/box/btnLogin"},
+    };
+    Boot(kSizes[1]);
+    Settle();
+    if (HasFatalFailure()) return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Obj("Canvas/weChatLoginPanel")->SetActive(false);
+        Obj(c.panel)->SetActive(true);
+        h.Frames(1);
+        auto* button = Obj(c.button)->GetComponent<Button>();
+        auto* face = Obj(c.button)->GetComponent<Image>();
+        auto* label = Obj(std::string(c.button) + "/Text")->GetComponent<Text>();
+        ASSERT_TRUE(button && face && label);
+        const std::string normalSprite = face->sprite()->name;
+        EXPECT_TRUE(button->IsInteractable());
+
+        TapPath(h, c.agreement);
+        EXPECT_FALSE(button->IsInteractable());
+        EXPECT_EQ(face->sprite()->name, "ui/button_grey");
+        EXPECT_LT(label->EffectiveColor().a, 0.75f);
+        Shot("start_sign_in_unticked_" + std::string(Obj(c.panel)->name()) + "_" + kSizes[1].Name() + ".png");
+        // A press does nothing, not even the WeChat button's sign-in mask.
+        TapPath(h, c.button);
+        EXPECT_FALSE(Shown("Canvas/maskPanel"));
+
+        TapPath(h, c.agreement);
+        EXPECT_TRUE(button->IsInteractable());
+        EXPECT_EQ(face->sprite()->name, normalSprite);
+        EXPECT_FLOAT_EQ(label->EffectiveColor().a, 1.0f);
+        Obj(c.panel)->SetActive(false);
+    }
+}
+
+TEST_F(StartScene, BoxesAreOpaqueOnlyTheShadeDims) {
+    Boot(kSizes[0]);
+    Settle();
+    if (HasFatalFailure()) return;
+    Obj("Canvas/weChatLoginPanel")->SetActive(false);
+    auto* bg = Obj("Canvas/bg")->GetComponent<Image>();
+    const char* panels[] = {"Canvas/personalPanel", "Canvas/panelAlert", "Canvas/creatRoomPanel_deactive"};
+    for (const char* path : panels) {
+        SCOPED_TRACE(path);
+        GameObject* panel = Obj(path);
+        panel->SetActive(true);
+        GameObject* box = panel->Find("box") ? panel->Find("box") : panel->Find("window");
+        ASSERT_NE(box, nullptr);
+        Rect r = WorldBounds(box);
+        // Inside the box, clear of its edge, its title bar and its content.
+        const int x = static_cast<int>(r.x + 18), yFromTop = static_cast<int>(720 - (r.y + 18));
+        std::uint32_t seen[2] = {};
+        const Color backs[2] = {{1, 1, 1, 1}, {0, 0, 0, 1}};
+        for (int k = 0; k < 2; ++k) {
+            bg->SetColor(backs[k]);
+            h.engine().StepFrames(1, 0.0f);
+            auto pixels = renderer->ReadPixels();
+            ASSERT_TRUE(pixels);
+            seen[k] = pixels.value()->GetPixel(x, yFromTop);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << "the lobby behind shows through the box";
+        // At the screen's left edge only the shade lies over the felt: it changes with it.
+        auto dark = renderer->ReadPixels();
+        bg->SetColor(backs[0]);
+        h.engine().StepFrames(1, 0.0f);
+        auto lit = renderer->ReadPixels();
+        ASSERT_TRUE(dark && lit);
+        EXPECT_NE(dark.value()->GetPixel(5, 360), lit.value()->GetPixel(5, 360));
+        panel->SetActive(false);
+    }
+}
+
+TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
+    // Shown one at a time, over the lobby; "" is the bare lobby.
+    const char* panels[] = {"Canvas/weChatLoginPanel", "Canvas/loginPanel",    "",
+                            "Canvas/personalPanel",    "Canvas/serverPanel",   "Canvas/GuidPanel",
+                            "Canvas/updatePanel",      "Canvas/panelAlert",
+                            "Canvas/creatRoomPanel_deactive", "Canvas/joinRoomPanel"};
+    OnlineGameInfo::agentid = 9;  // the agents' switch shows too
+    for (const ScreenSize& s : kSizes) {
+        SCOPED_TRACE(s.Name());
+        Boot(s);
+        Settle();
+        if (HasFatalFailure()) return;
+        for (const char* path : panels) {
+            SCOPED_TRACE(path);
+            for (const char* other : panels) {
+                if (GameObject* o = *other ? Obj(other) : nullptr) o->SetActive(false);
+            }
+            std::string name = *path ? Obj(path)->name() : "lobby";
+            if (*path) Obj(path)->SetActive(true);
+            h.engine().StepFrames(1, 0.0f);
+            ExpectTargets(*path ? path : "Canvas/mainPanel_active", s);
+            if (!*path) ExpectTargets("Canvas/bottomBar", s);
+            Shot("start_" + name + "_" + s.Name() + ".png");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mj::test
