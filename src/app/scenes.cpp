@@ -14,6 +14,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
+#include "app/table_scene.h"
+#include "replay/replay_scene.h"
 
 namespace mj {
 namespace {
@@ -51,7 +54,7 @@ void BuildPlaceholderLobby() {
 
     auto* bg = Picture("bg", canvasObject, {0, 0}, {2000, 1200}, "ui/felt");
     bg->raycastTarget = false;
-    Label("title", canvasObject, {0, 280}, {800, 80}, "麻将", 56, kIvory, true);
+    Label("title", canvasObject, {0, 280}, {800, 80}, "麻将", ui::TypeScale::kTitle, kIvory, true);
     Label("subtitle", canvasObject, {0, 222}, {800, 36}, "大厅准备中", 22, Color{0.85f, 0.9f, 0.86f, 1});
 
     // the own hand, at the size it has at the table
@@ -93,11 +96,13 @@ void BuildPlaceholderLobby() {
     toggle->graphic = Handle<Graphic>(check);
     toggle->SetIsOnWithoutNotify(true);
     // the label takes taps too, so the whole switch is one target
-    Label("Label", toggleObject, {20, 0}, {90, 40}, "音乐", 20, kIvory, false, TextAnchor::MiddleLeft)->raycastTarget = true;
+    Label("Label", toggleObject, {20, 0}, {90, 40}, "音乐", ui::TypeScale::kSmall, kIvory, false,
+          TextAnchor::MiddleLeft)
+        ->raycastTarget = true;
 
     auto* buttonImage = Picture("btnStart", panelObject, {0, -35}, {240, 64}, "ui/button", Image::Type::Sliced);
     auto* button = buttonImage->gameObject()->AddComponent<Button>();
-    Label("Text", buttonImage->gameObject(), {0, 0}, {240, 64}, "开始", 28, kDarkText, true);
+    Label("Text", buttonImage->gameObject(), {0, 0}, {240, 64}, "开始", ui::TypeScale::kBody, kDarkText, true);
 
     Text* status = Label("status", canvasObject, {0, -340}, {800, 30}, "", 18, Color{0.85f, 0.9f, 0.86f, 1});
     Handle<Text> statusHandle(status);
@@ -115,10 +120,10 @@ void BuildPlaceholderLobby() {
 void RegisterClientScenes(SceneManager& scenes) {
     // Index 0 is the start scene.
     if (!scenes.Has("roomMenu")) scenes.Register("roomMenu", BuildRoomMenu);
-    if (!scenes.Has("game")) scenes.Register("game", [] { BuildTablePlaceholder(false); });
-    if (!scenes.Has("game_ipad")) scenes.Register("game_ipad", [] { BuildTablePlaceholder(true); });
-    if (!scenes.Has("playback")) scenes.Register("playback", [] { BuildPlaybackPlaceholder(false); });
-    if (!scenes.Has("playback_ipad")) scenes.Register("playback_ipad", [] { BuildPlaybackPlaceholder(true); });
+    if (!scenes.Has("game")) scenes.Register("game", [] { BuildTableScene(false); });
+    if (!scenes.Has("game_ipad")) scenes.Register("game_ipad", [] { BuildTableScene(true); });
+    if (!scenes.Has("playback")) scenes.Register("playback", [] { BuildPlaybackScene(false); });
+    if (!scenes.Has("playback_ipad")) scenes.Register("playback_ipad", [] { BuildPlaybackScene(true); });
     if (!scenes.Has("sample")) scenes.Register("sample", BuildPlaceholderLobby);
 }
 

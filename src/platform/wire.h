@@ -376,4 +376,22 @@ Result<R> ParseLenient(const Tree& tree) {
     return detail::ParseRecord<R>(tree, detail::Mode::Lenient);
 }
 
+// Lenient, for servlet answers that are a JSON array of `R` objects; a body
+// that is not an array, or an element that does not fit, is an error naming it.
+template <class R>
+Result<std::vector<R>> ParseLenientArray(std::string_view body) {
+    auto tree = ParseTree(body);
+    if (!tree) return Error{std::string(R::WireName()) + " rows: " + tree.error()};
+    const auto* array = tree.value().template get_ptr<const nlohmann::json::array_t*>();
+    if (!array) return Error{std::string(R::WireName()) + " rows: the answer is not an array"};
+    std::vector<R> rows;
+    rows.reserve(array->size());
+    for (std::size_t k = 0; k < array->size(); ++k) {
+        auto row = ParseLenient<R>((*array)[k]);
+        if (!row) return Error{"row " + std::to_string(k) + ": " + row.error()};
+        rows.push_back(std::move(row).value());
+    }
+    return rows;
+}
+
 }  // namespace mj::wire

@@ -1,0 +1,73 @@
+#include "app/table_scene.h"
+
+#include "device/record_btn.h"
+#include "device/recording_progress_image.h"
+#include "device/upload_file.h"
+#include "platform/resources.h"
+#include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
+#include "replay/player_back_current_game.h"
+#include "replay/replay_scene.h"
+#include "table/game_scene.h"
+#include "table/seat_view.h"
+#include "table/table_hud_view.h"
+
+namespace mj {
+namespace {
+
+const Color kIvory = Color::Rgb(0xF7F1E1);
+
+}  // namespace
+
+GameObject* BuildVoiceButton(GameObject* canvas, bool ipad) {
+    const Vec2 design = DesignSize(ipad ? TableShape::Square : TableShape::Wide);
+    Image* face = ui::Picture("recordBtn", canvas, {design.x / 2 - 60, -design.y / 2 + 280}, {72, 72},
+                              Resources::LoadSprite("ui/circle"), Image::Type::Simple, true);
+    face->SetColor(Color::Rgb(0x2F7FC1));
+    ui::Label("Text", face->gameObject(), {0, 0}, {72, 72}, "语音", ui::TypeScale::kSmall, kIvory, true);
+    auto* button = face->gameObject()->AddComponent<recordBtn>();
+    face->gameObject()->AddComponent<UploadFile>()->fileName = "voice.wav";
+
+    GameObject* panel = ui::Make("recordingPanel", canvas, {0, 40}, {300, 220});
+    ui::Picture("box", panel, {0, 0}, {300, 220}, ui::BoxSprite(), Image::Type::Sliced, false);
+    GameObject* recording = ui::Make("recordingObj", panel, {0, 24}, {96, 96});
+    Image* mic = ui::Picture("mic", recording, {0, 0}, {80, 80}, Resources::LoadSprite("ui/circle"),
+                             Image::Type::Simple, false);
+    mic->SetColor(Color::Rgb(0x2F7FC1));
+    ui::Label("glyph", recording, {0, 0}, {80, 80}, "录", ui::TypeScale::kTitle, kIvory, true);
+    GameObject* cancel = ui::Make("cancelObj", panel, {0, 24}, {96, 96});
+    Image* stop = ui::Picture("stop", cancel, {0, 0}, {80, 80}, Resources::LoadSprite("ui/circle"),
+                              Image::Type::Simple, false);
+    stop->SetColor(Color::Rgb(0xC0392B));
+    ui::Label("glyph", cancel, {0, 0}, {80, 80}, "取消", ui::TypeScale::kBody, kIvory, true);
+    cancel->SetActive(false);
+    Text* info = ui::Label("infoTxt", panel, {0, -70}, {280, 40}, "", ui::TypeScale::kBody, kIvory);
+    Image* ring = ui::Picture("ring", canvas, {0, 64}, {112, 112}, Resources::LoadSprite("ui/circle"),
+                              Image::Type::Filled, false);
+    ring->SetColor(Color{1, 1, 1, 0.35f});
+    ring->gameObject()->AddComponent<RecordingProgressImage>()->image = ring;
+    button->recordingPanel = panel;
+    button->infoTxt = info;
+    button->recordingObj = recording;
+    button->cancelObj = cancel;
+    button->countDownImage = ring;
+    panel->SetActive(false);
+    ring->gameObject()->SetActive(false);
+    return face->gameObject();
+}
+
+GameObject* BuildTableScene(bool ipad) {
+    const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
+    GameObject* canvas = BuildGameScene(ipad);
+    BuildTableHud(canvas, shape);
+    BuildLocationPanel(canvas, shape);
+    BuildRoomChat(canvas, shape);
+    BuildVoiceButton(canvas, ipad);
+    // The replay of the game being played, over the table.
+    GameObject* overlay = BuildReplayOverlayTemplate(canvas, shape);
+    GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});
+    launcher->AddComponent<PlayerBackCurrentGame>()->playerbackCanver = overlay;
+    return canvas;
+}
+
+}  // namespace mj

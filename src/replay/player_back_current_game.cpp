@@ -1,0 +1,36 @@
+#include "replay/player_back_current_game.h"
+
+#include <string>
+
+#include "platform/log.h"
+#include "replay/replay_download.h"
+#include "shared/online_game_info.h"
+
+namespace mj {
+
+void PlayerBackCurrentGame::Awake() {
+    RegisterMethod("LoadGame", [this] { LoadGame(); });
+}
+
+void PlayerBackCurrentGame::LoadGame() {
+    Handle<PlayerBackCurrentGame> self(this);
+    StartCoroutine(DownloadReplay(std::to_string(OnlineGameInfo::gamecode.load()), {}, [self] {
+        PlayerBackCurrentGame* me = self.get();
+        GameObject* original = me ? me->playerbackCanver.get() : nullptr;
+        if (!original) {
+            Log::Warning("no replay canvas template");
+            return;
+        }
+        me->CloseOverlay();
+        GameObject* copy = Instantiate(original, nullptr);
+        copy->SetActive(true);
+        me->overlay = Handle<GameObject>(copy);
+    }));
+}
+
+void PlayerBackCurrentGame::CloseOverlay() {
+    if (GameObject* o = overlay.get()) Destroy(o);
+    overlay = {};
+}
+
+}  // namespace mj

@@ -1,0 +1,22 @@
+// PlayerBackCurrentGame: replays the game being played in an overlay canvas over the live table.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+
+namespace mj {
+
+class PlayerBackCurrentGame : public Component {
+public:
+    Handle<GameObject> playerbackCanver;  // the replay canvas template (inactive)
+    Handle<GameObject> overlay;           // the copy shown now, if any
+
+    void Awake() override;
+    // Downloads the current game (OnlineGameInfo::gamecode) and opens its replay over the table.
+    void LoadGame();
+    // Closes the overlay.
+    void CloseOverlay();
+};
+
+}  // namespace mj

@@ -1,0 +1,198 @@
+#include "replay/replay_scene.h"
+
+#include <string>
+
+#include "connection/scene_loader.h"
+#include "platform/resources.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
+#include "replay/play_back_node.h"
+#include "replay/playback_manager.h"
+#include "replay/socket_history_queue.h"
+#include "table/player_fetch_card.h"
+#include "table/player_node.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/player_show_hu.h"
+
+namespace mj {
+namespace {
+
+const Color kIvory = Color::Rgb(0xF7F1E1);
+const Color kGold = Color::Rgb(0xF4B548);
+const Color kHint = Color{0.85f, 0.9f, 0.86f, 1};
+const Color kDark = Color::Rgb(0x3A2A0A);
+
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& label, Color textColor) {
+    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = Handle<Graphic>(face);
+    Text* text = ui::Label("Text", face->gameObject(), {0, 2}, size, label, ui::TypeScale::kBody, textColor, true);
+    ui::GreyWhenDisabled(button, text);
+    return button;
+}
+
+// The replay view beside a seat built like the live table's.
+void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
+    GameObject* seat = node->gameObject();
+    auto* pb = seat->AddComponent<PlayBackNode>();
+    auto* out = seat->GetComponent<PlayerOutBone>();
+    auto* fetch = seat->GetComponent<PlayerFetchCard>();
+    auto* pg = seat->GetComponent<PlayerPG>();
+    pb->manager = Handle<PlaybackManager>(manager);
+    pb->handCardRoot = node->handCardRoot;
+    pb->outRoot = node->outRoot;
+    // Every hand shows its faces: the own seat its large hand tiles, the others their meld faces.
+    const Handle<GameObject> face = node->pos == 0 && fetch ? fetch->cardPrefab : pg ? pg->cardPrefab : Handle<GameObject>();
+    pb->handCardPrefab = node->pos == 0 ? node->handCardPrefab : face;
+    pb->cardPrefab = face;
+    if (fetch) {
+        pb->fetchRoot = fetch->fetchRoot;
+        pb->cardShadow = fetch->cardShadow;
+    }
+    if (out) {
+        pb->outCardPrefab = out->outCardPrefab;
+        pb->tableCardPrefab = out->tableCardPrefab;
+        pb->tableRoot1 = out->tableRoot;
+        pb->flowerRoot1 = out->flowerRoot;
+        if (auto* across = dynamic_cast<PlayerOutBone2*>(out)) {
+            pb->tableRoot2 = across->tableRoot2;
+        } else {
+            pb->tableRoot2 = out->twoPlayerTableRoot;
+            pb->flowerRoot2 = out->twoPlayerFlowerRoot;
+        }
+        if (!pb->flowerRoot2) pb->flowerRoot2 = out->flowerRoot;
+    }
+    if (pg) {
+        pb->pgRoots = pg->pgRoots;
+        pb->cardbackPrefab = pg->cardbackPrefab;
+        pb->gangFX = pg->gangFX;
+        pb->pengFX = pg->chiFX;
+        pb->hufx = pg->huFX;
+        // The seat's meld slots are laid out already: the replay moves neither them nor the hand.
+        pb->boneWith = 0;
+        pb->boneSpace = 0;
+        pb->moveHandRoot = false;
+    }
+}
+
+Text* Info(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& text, int size,
+           Color color, bool bold = false) {
+    return ui::Label(name, parent, at, {width, 34}, text, size, color, bold);
+}
+
+}  // namespace
+
+GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay) {
+    const Vec2 design = DesignSize(shape);
+    const float W = design.x / 2, H = design.y / 2;
+    GameObject* root = ui::Make("PlaybackTable", parent, {0, 0}, design);
+    // Over the live table its tile services serve the replay too.
+    if (!overlay) BuildTableViews(root, shape);
+    std::vector<PlayerNode*> seats;
+    for (int i = 0; i < 4; ++i) seats.push_back(BuildSeat(root, i, shape)->GetComponent<PlayerNode>());
+    GameObject* templates = ui::Make("templates", root, {0, 0}, {10, 10});
+    GameObject* plate = BuildPlateTemplate(templates, shape);
+
+    GameObject* managerObject = ui::Make("PlaybackManager", root, {0, 0}, {10, 10});
+    auto* m = managerObject->AddComponent<PlaybackManager>();
+    m->playerInfoPrefab = Handle<GameObject>(plate);
+    for (int i = 0; i < 4; ++i) {
+        PlayerNode* node = seats[i];
+        if (!node) continue;
+        node->pos = i;  // the display number
+        m->nodeList.emplace_back(node);
+        m->playerUInodeList.emplace_back(node->gameObject()->Find("ui_root"));
+        AddReplaySeat(node, m);
+    }
+    // The replay's own newest-discard marker.
+    Image* marker = ui::Picture("replayDisc", templates, {0, 0}, {20, 18}, Resources::LoadSprite("tile_marker"),
+                                Image::Type::Simple, false);
+    marker->gameObject()->SetActive(false);
+    m->disc = Handle<GameObject>(marker->gameObject());
+
+    // Room texts in the top-left corner; tiles left under the centre.
+    GameObject* info = ui::Make("roomInfo", root, {-W + 150, H - 50}, {280, 90});
+    Image* back = info->AddComponent<Image>();
+    back->SetSprite(Resources::LoadSprite("ui/panel"));
+    back->SetType(Image::Type::Sliced);
+    Info("roomCaption", info, {-80, 22}, 80, "房号", ui::TypeScale::kSmall, kHint);
+    m->roomCodeText = Info("roomCodeText", info, {30, 22}, 160, "", ui::TypeScale::kBody, kGold, true);
+    Info("boardCaption", info, {-80, -18}, 80, "局数", ui::TypeScale::kSmall, kHint);
+    m->boardNumText = Info("boardNumText", info, {30, -18}, 160, "", ui::TypeScale::kBody, kIvory, true);
+    m->gameCodeText = Info("gameCodeText", root, {-W + 190, H - 112}, 360, "", ui::TypeScale::kSmall, kHint);
+    GameObject* left = ui::Make("leftNum", root, {0, -96}, {160, 36});
+    Info("leftCaption", left, {-42, 0}, 60, "剩余", ui::TypeScale::kSmall, kHint);
+    m->leftNumText = Info("leftNumText", left, {24, 0}, 60, "", ui::TypeScale::kBody, kGold, true);
+    Text* notice = Info("noticeText", root, {0, H - 40}, 560, "", ui::TypeScale::kSmall, kGold);
+    notice->gameObject()->SetActive(false);
+    m->noticeText = notice;
+
+    // Step controls along the right edge.
+    GameObject* controls = ui::Make("controls", root, {W - 90, 40}, {150, 320});
+    Handle<PlaybackManager> hm(m);
+    struct Control {
+        const char* name;
+        const char* label;
+        std::function<void(PlaybackManager&)> act;
+    };
+    const Control buttons[] = {
+        {"pauseBtn", "暂停", [](PlaybackManager& x) { x.Pause(); }},
+        {"resumeBtn", "继续", [](PlaybackManager& x) { x.Resume(); }},
+        {"fastBtn", "快进", [](PlaybackManager& x) { x.ChangeSpeed(0.5f); }},
+        {"normalBtn", "常速", [](PlaybackManager& x) { x.ChangeSpeed(1.0f); }},
+    };
+    float y = 120;
+    for (const Control& c : buttons) {
+        Button* b = MakeButton(c.name, controls, {0, y}, {140, 56}, "ui/button_blue", c.label, kIvory);
+        b->onClick.AddListener([hm, act = c.act] {
+            if (PlaybackManager* x = hm.get()) act(*x);
+        });
+        y -= 68;
+    }
+    Button* close = MakeButton("closeBtn", controls, {0, y - 10}, {140, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
+                               kDark);
+    if (overlay) {
+        close->onClick.AddListener([h = Handle<GameObject>(parent)] {
+            if (GameObject* o = h.get()) Destroy(o);
+        });
+    } else {
+        close->onClick.AddListener([] { SceneLoader::LoadLobby(); });
+    }
+    return root;
+}
+
+GameObject* BuildPlaybackScene(bool ipad) {
+    const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
+    const Vec2 design = DesignSize(shape);
+    SocketHistoryQueue::Get();
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    c->referenceResolution = {1280, 720};
+    c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    ui::Picture("bg", canvas, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
+                Image::Type::Simple, false);
+    BuildReplayTable(canvas, shape, false);
+    return canvas;
+}
+
+GameObject* BuildReplayOverlayTemplate(GameObject* parent, TableShape shape) {
+    const Vec2 design = DesignSize(shape);
+    GameObject* overlay = ui::Make("playerbackCanver", parent, {0, 0}, design);
+    auto* c = overlay->AddComponent<Canvas>();
+    c->referenceResolution = {1280, 720};
+    c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    c->sortingOrder = 50;
+    Image* felt = ui::Picture("bg", overlay, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
+                              Image::Type::Simple, true);
+    (void)felt;
+    BuildReplayTable(overlay, shape, true);
+    overlay->SetActive(false);
+    return overlay;
+}
+
+}  // namespace mj

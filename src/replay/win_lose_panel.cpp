@@ -1,0 +1,108 @@
+#include "replay/win_lose_panel.h"
+
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/texture.h"
+#include "platform/url.h"
+#include "platform/wire.h"
+#include "shared/const_info.h"
+#include "table/tile_util.h"
+
+namespace mj {
+
+// ---- WinLoseItem ----
+
+void WinLoseItem::UpdatePanel(const WinLoseItemUnit& unit) {
+    const std::string room = unit.room.value_or("");
+    const std::size_t bar = room.find('_');
+    roomway = 0;
+    if (bar != std::string::npos) {
+        auto way = tiles::ParseInt(room.substr(0, bar));
+        roomway = way ? *way : 0;
+    }
+    if (Text* t = dirText.get()) t->SetText(unit.dir >= 0 && unit.dir < 4 ? dirs[unit.dir] : std::string());
+    if (Text* t = nameText.get()) {
+        t->SetSupportRichText(false);
+        t->SetText(unit.nickname.value_or(""));
+    }
+    if (Text* t = scoreText.get()) t->SetText(std::to_string(unit.score));
+    StartCoroutine(LoadHead(unit.head.value_or(""), ++generation_));
+    if (Text* t = zuiText.get()) t->SetText(MaiZui(unit.mouthscore.value_or("")));
+}
+
+Task WinLoseItem::LoadHead(std::string url, int generation) {
+    if (url.empty()) co_return;
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (generation != generation_) co_return;  // the row shows another player now
+    auto texture = request->ok() ? Texture::Decode(request->bytes(), PictureBounds::HeadPicture())
+                                 : Result<std::shared_ptr<Texture>>(Error{request->error()});
+    if (!texture) {
+        Log::Warning("fail to download head image");
+        co_return;
+    }
+    if (RawImage* image = headImage.get()) image->SetTexture(texture.value());
+}
+
+std::string WinLoseItem::MaiZui(const std::string& info) const {
+    if (info.empty()) return {};
+    std::vector<std::string> entries = tiles::Split(info, ';', false);
+    std::string line;
+    if (roomway == 4) {
+        for (std::size_t i = 0; i < entries.size() && i < sjzhuangStr.size(); ++i) {
+            auto f = tiles::Split(entries[i], '=', false);
+            auto k = f.empty() ? std::nullopt : tiles::ParseInt(f[0]);
+            if (!k || *k < 0 || *k >= static_cast<int>(sjzhuangStr.size())) continue;
+            line += sjzhuangStr[*k] + ":" + (f.size() > 2 ? f[2] : std::string("0")) + "  ";
+        }
+    } else {
+        for (std::size_t i = 0; i < entries.size() && i < maizuiStr.size(); ++i) {
+            auto f = tiles::Split(entries[i], '=', false);
+            auto k = f.empty() ? std::nullopt : tiles::ParseInt(f[0]);
+            if (!k || *k < 0 || *k >= static_cast<int>(maizuiStr.size())) continue;
+            line += maizuiStr[*k] + "X" + (f.size() > 1 ? f[1] : std::string("0")) + "  ";
+        }
+    }
+    return line + "  ";
+}
+
+// ---- WinLosePanel ----
+
+void WinLosePanel::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void WinLosePanel::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void WinLosePanel::ShowePanel(const std::string& gameno) {
+    if (GameObject* p = panel.get()) p->SetActive(true);
+    for (auto& item : items) {
+        if (WinLoseItem* i = item.get()) i->gameObject()->SetActive(false);
+    }
+    StartCoroutine(Load(gameno, ++generation_));
+}
+
+Task WinLosePanel::Load(std::string gameno, int generation) {
+    auto request = HttpClient::GetAsync(ConstInfo::historyGameBoard() + PercentEncode(gameno));
+    co_await request->Wait();
+    if (generation != generation_) co_return;  // reopened for another game meanwhile
+    if (!request->ok()) {
+        Log::Warning("historyGameBoard" + request->error());
+        co_return;
+    }
+    auto rows = wire::ParseLenientArray<WinLoseItemUnit>(request->text());
+    if (!rows) {
+        Log::Warning(rows.error());
+        co_return;
+    }
+    for (std::size_t i = 0; i < rows.value().size() && i < items.size(); ++i) {
+        WinLoseItem* item = items[i].get();
+        if (!item) continue;
+        item->gameObject()->SetActive(true);
+        item->UpdatePanel(rows.value()[i]);
+    }
+}
+
+}  // namespace mj

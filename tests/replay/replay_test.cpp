@@ -1,0 +1,300 @@
+// Replays of recorded games: the step queue, the replay table and its seats on the virtual clock, the launchers over loopback HTTP.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/game_object.h"
+#include "platform/scene_manager.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/ui_builder.h"
+#include "replay/play_back_btn.h"
+#include "replay/play_back_node.h"
+#include "replay/playback_manager.h"
+#include "replay/replay_download.h"
+#include "replay/replay_scene.h"
+#include "replay/socket_history_queue.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+#include "support/http_server.h"
+#include "table/player_fetch_card.h"
+#include "table/player_node.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/player_show_hu.h"
+#include "table/player_ui_item.h"
+#include "table/tile_util.h"
+
+namespace mj::test {
+namespace {
+
+std::string Board(const std::vector<int>& uids) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (std::size_t k = 0; k < uids.size(); ++k) {
+        rows.push_back({{"id", k}, {"uid", uids[k]}, {"room", "1_5"}, {"gameno", "777"}, {"dir", k}, {"lin", 1},
+                        {"own", 0}, {"score", 10 * static_cast<int>(k) - 15}, {"mouthscore", ""},
+                        {"nickname", "p" + std::to_string(k)}, {"head", ""}});
+    }
+    return rows.dump();
+}
+
+// A detail answer whose "process" joins `lines` with the given separators (cycled).
+std::string Detail(const std::vector<std::string>& lines, const std::vector<std::string>& seps = {"\r\n"}) {
+    std::string process;
+    for (std::size_t i = 0; i < lines.size(); ++i) process += lines[i] + seps[i % seps.size()];
+    nlohmann::json d = {{"id", 1}, {"gameno", "777"}, {"process", process}, {"result", nlohmann::json::array()},
+                        {"date", "2026-12-27"}};
+    return d.dump();
+}
+
+const std::string kDeal0 = R"({"method":"onShowBones","pos":0,"bones":"1=2=3=4=5=6=7=8=9=10=11=12=13=14"})";
+const std::string kDeal1 = R"({"method":"onShowBones","pos":1,"bones":"19=19=20=21=22=23=24=25=26=27=28=29=30"})";
+const std::string kDeal2 = R"({"method":"onShowBones","pos":2,"bones":"10=10=15=16=17=18=31=31=32=33=34=5=6"})";
+const std::string kDeal3 = R"({"method":"onShowBones","pos":3,"bones":"1=1=2=2=3=3=4=4=5=5=6=6=7"})";
+
+class Replay : public ::testing::Test {
+protected:
+    Replay() {
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        ConstInfo::ip = "127.0.0.1";
+        ConstInfo::servletPort = http.port();
+        OnlineGameInfo::uid = 11;  // the viewer is recorded seat 1
+        queue = SocketHistoryQueue::Get();
+    }
+    ~Replay() override {
+        if (SocketHistoryQueue::_instance) DestroyImmediate(SocketHistoryQueue::_instance->gameObject());
+    }
+
+    // Builds the replay scene for the stored game and runs its first frame (the first step).
+    void Open() {
+        BuildPlaybackScene(false);
+        h.Frames(1);
+        manager = PlaybackManager::_instance;
+        ASSERT_NE(manager, nullptr);
+    }
+    // The replay seat that shows recorded seat `k`.
+    PlayBackNode* Seat(int k) {
+        int d = manager->DisplaySeat(k);
+        return d < 0 ? nullptr : manager->Seats()[d];
+    }
+    std::vector<std::string> Names(const Handle<GameObject>& row) {
+        std::vector<std::string> out;
+        if (row) {
+            for (GameObject* c : row->Children()) out.push_back(c->name());
+        }
+        return out;
+    }
+    int Count(const Handle<GameObject>& row) { return row ? row->childCount() : -1; }
+    // Steps to the next replay step (one interval).
+    void Step() { h.Advance(manager->delayTime); }
+
+    Harness h;
+    TestHttpServer http;
+    SocketHistoryQueue* queue = nullptr;
+    PlaybackManager* manager = nullptr;
+};
+
+TEST(StepLines, LineEndsBackslashesAndReLoginLines) {
+    auto lines = SocketHistoryQueue::StepLines("a1\r\n\r\nb2\rc3\nd\\\"4\\\"\n{\"x\":\"onReLogin\"}\r\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"a1", "b2", "c3", "d\"4\""}));
+}
+
+TEST_F(Replay, ARecordedGameReplaysStepByStepWithPauseResumeAndSpeed) {
+    // Mixed line ends, backslashes the server left in, a re-login line and a garbage line.
+    std::vector<std::string> lines = {
+        R"({\"method\":\"zj\",\"pos\":2,\"roomname\":\"654321\",\"circle\":3,\"roomway\":\"1\"})",
+        kDeal0, kDeal1, kDeal2, kDeal3,
+        R"({"method":"onReLogin","uid":11})",
+        R"({"method":"responseOutBone","pos":0,"boneval":14})",
+        "this is no json",
+        R"({"method":"sendFetchBone","pos":1,"boneval":9,"left":82})",
+        R"({"method":"responseOutBone","pos":1,"boneval":30})",
+        R"({"method":"responseGrab","pos":3,"way":3,"boneval":30})",
+        R"({"method":"heartbeat"})",
+        R"({"method":"responseOutBone","pos":3,"boneval":7})",
+        R"({"method":"showWinUser","pos":2,"huway":1,"tingdou":0})",
+    };
+    ASSERT_TRUE(queue->SaveActions(Detail(lines, {"\r\n", "\n", "\r"})));
+    queue->headInfo = Board({10, 11, 12, 13});
+    EXPECT_EQ(queue->gameno, "777");
+    EXPECT_EQ(OnlineGameInfo::roomway.load(), 1);
+    EXPECT_EQ(queue->messageQueue->Count(), lines.size() - 1);  // the re-login line is dropped
+
+    Open();  // step 1: the heading
+    EXPECT_EQ(PlaybackManager::playerNodes, (std::array<int, 4>{3, 0, 1, 2}));
+    EXPECT_EQ(manager->roomCodeText->text(), "654321");
+    EXPECT_EQ(manager->boardNumText->text(), "3");
+    EXPECT_EQ(manager->gameCodeText->text(), "777（点击局号刷新）");
+    for (int k = 0; k < 4; ++k) {
+        PlayerNode* n = Seat(k)->node();
+        ASSERT_NE(n->plate(), nullptr) << k;
+        EXPECT_EQ(n->plate()->playerName->text(), "p" + std::to_string(k));
+    }
+
+    for (int i = 0; i < 4; ++i) Step();  // the four deals
+    EXPECT_EQ(manager->playerNum, 4);
+    EXPECT_EQ(Count(Seat(0)->handCardRoot), 13);
+    EXPECT_EQ(Names(Seat(0)->fetchRoot), std::vector<std::string>{"14"});
+    EXPECT_EQ(Count(Seat(1)->handCardRoot), 13);
+
+    Step();  // the discard of the dealt 14th tile
+    EXPECT_TRUE(Names(Seat(0)->fetchRoot).empty());
+    EXPECT_EQ(Names(Seat(0)->outRoot), std::vector<std::string>{"14"});
+
+    // A pause holds the replay; the garbage line is skipped in the same call as the draw.
+    manager->Pause();
+    h.Advance(3.0);
+    EXPECT_EQ(Count(Seat(1)->fetchRoot), 0);
+    manager->Resume();
+    h.Frames(1);
+    EXPECT_EQ(Names(Seat(1)->fetchRoot), std::vector<std::string>{"9"});
+    EXPECT_EQ(manager->leftNumText->text(), "82");
+    EXPECT_EQ(Names(Seat(0)->tableRoot1), std::vector<std::string>{"14"});  // the draw moved seat 0's discard
+    EXPECT_TRUE(h.log().Contains("<color=red>无法解析json:</color>this is no json"));
+    EXPECT_EQ(queue->skippedSteps, 1);
+    EXPECT_TRUE(manager->noticeText->gameObject()->activeSelf());
+
+    // Twice the speed: the next steps come every half second.
+    manager->ChangeSpeed(0.5f);
+    h.Frames(1);  // the discard of 30
+    EXPECT_EQ(Names(Seat(1)->outRoot), std::vector<std::string>{"30"});
+    h.Advance(0.5);  // the pung of 30 on recorded seat 3
+    PlayerPG* pg = Seat(3)->GetComponent<PlayerPG>();
+    ASSERT_FALSE(pg->pgRoots.empty());
+    EXPECT_EQ(Names(Handle<GameObject>(pg->pgRoots[0])), (std::vector<std::string>{"30", "30", "30"}));
+    EXPECT_TRUE(Names(Seat(1)->outRoot).empty());  // taken from the discarder
+    EXPECT_EQ(Count(Seat(3)->handCardRoot), 13);     // 13 dealt, two went to the pung (none was 30)
+    h.Advance(0.5);  // heartbeat: stepped over
+    h.Advance(0.5);  // recorded seat 3 discards 7
+    EXPECT_EQ(Names(Seat(3)->outRoot), std::vector<std::string>{"7"});
+    h.Advance(0.5);  // recorded seat 2 wins on it
+    EXPECT_TRUE(Names(Seat(3)->outRoot).empty());
+    EXPECT_EQ(Names(Seat(2)->fetchRoot), std::vector<std::string>{"7"});
+    EXPECT_TRUE(queue->messageQueue->Empty());
+    h.Advance(3.0);  // nothing ends a replay: further steps do nothing
+}
+
+TEST_F(Replay, TheSeatMapFollowsTheViewerAndIsResetForEveryReplay) {
+    struct Case {
+        std::vector<int> uids;
+        int viewer;
+        std::array<int, 4> map;
+    } cases[] = {
+        {{10, 11, 12, 13}, 10, {0, 1, 2, 3}},
+        {{10, 11, 12, 13}, 11, {3, 0, 1, 2}},
+        {{10, 11, 12}, 12, {1, 2, 0, -1}},
+        {{10, 11}, 99, {0, 1, -1, -1}},                   // a board without the viewer starts at row 0
+        {{10, 11, 12, 13, 14}, 10, {-1, -1, -1, -1}},     // more than four rows seat nobody
+    };
+    PlaybackManager* m = GameObject::Create("m")->AddComponent<PlaybackManager>();
+    for (const auto& c : cases) {
+        OnlineGameInfo::uid = c.viewer;
+        m->SeatPlayers(Board(c.uids));
+        EXPECT_EQ(PlaybackManager::playerNodes, c.map) << c.uids.size() << " rows, viewer " << c.viewer;
+    }
+    m->SeatPlayers("garbage");
+    EXPECT_EQ(PlaybackManager::playerNodes, (std::array<int, 4>{-1, -1, -1, -1}));
+}
+
+TEST_F(Replay, AnUnreadableDetailLeavesTheQueueEmptyAndBareLinesAreQueued) {
+    EXPECT_FALSE(queue->SaveActions("{\"process\":"));
+    EXPECT_TRUE(queue->messageQueue->Empty());
+    EXPECT_FALSE(queue->SaveActions(Detail({R"({"method":"zj","pos":0})", kDeal0})));  // no rule set
+    EXPECT_TRUE(queue->messageQueue->Empty());
+
+    OnlineGameInfo::roomway = 3;
+    ASSERT_TRUE(queue->SaveActions(kDeal0 + "\n\n" + kDeal1 + "\r{\"method\":\"x\",\"v\":\"onReLogin\"}"));
+    EXPECT_EQ(queue->messageQueue->Count(), 2u);
+    EXPECT_EQ(OnlineGameInfo::roomway.load(), 3);
+}
+
+TEST_F(Replay, ARunOfBadLinesIsConsumedInOneStepAndAnEmptyQueueLogsNothing) {
+    queue->headInfo = Board({10, 11});
+    ASSERT_TRUE(queue->SaveActions("x\n{\"method\":\"sendFetchBone\",\"pos\":\"zero\"}\n[1,2]\n" + kDeal1));
+    Open();
+    EXPECT_EQ(h.log().Count("<color=red>无法解析json:</color>"), 3);
+    EXPECT_EQ(Count(Seat(1)->handCardRoot), 13);
+    int lines = static_cast<int>(h.log().Lines().size());
+    queue->Execute();
+    EXPECT_EQ(static_cast<int>(h.log().Lines().size()), lines);
+}
+
+TEST_F(Replay, ExposedKongOnAPungTurnsItIntoTheKongInPlace) {
+    queue->headInfo = Board({10, 11, 12, 13});
+    ASSERT_TRUE(queue->SaveActions(Detail({R"({"method":"zj","pos":0,"roomway":1})", kDeal3,
+                                           R"({"method":"responseGrab","pos":3,"way":3,"boneval":2})",
+                                           R"({"method":"responseGrab","pos":3,"way":2,"boneval":2})",
+                                           R"({"method":"responseSelf","pos":3,"way":4,"boneval":5})"})));
+    Open();
+    for (int i = 0; i < 4; ++i) Step();
+    PlayerPG* pg = Seat(3)->GetComponent<PlayerPG>();
+    auto first = Names(Handle<GameObject>(pg->pgRoots[0]));
+    EXPECT_EQ(first.size(), 5u);  // three tiles, the spacer and the fourth
+    EXPECT_EQ(first.front(), "2");
+    // Recorded seat 3 is not the viewer's index: the concealed kong shows backs only.
+    auto second = Names(Handle<GameObject>(pg->pgRoots[1]));
+    ASSERT_EQ(second.size(), 5u);
+    EXPECT_EQ(Count(Seat(3)->handCardRoot), 13 - 2 - 2);  // two 2s for the pung, the two 5s held for the kong
+}
+
+TEST_F(Replay, TheLatestOfTwoLaunchesStoresItsBoardAndStepsAsAPair) {
+    int first = queue->BeginLaunch();
+    int second = queue->BeginLaunch();
+    EXPECT_FALSE(queue->SaveLaunch(first, Board({1, 2}), Detail({R"({"method":"zj","pos":0,"roomway":1})"})));
+    EXPECT_TRUE(queue->headInfo.empty());
+    EXPECT_TRUE(queue->SaveLaunch(second, Board({3, 4}), Detail({R"({"method":"zj","pos":0,"roomway":2})", kDeal0})));
+    EXPECT_EQ(queue->headInfo, Board({3, 4}));
+    EXPECT_EQ(queue->messageQueue->Count(), 2u);
+    // An unreadable detail keeps the previous pair whole.
+    int third = queue->BeginLaunch();
+    EXPECT_FALSE(queue->SaveLaunch(third, Board({5, 6}), "{\"process\":1"));
+    EXPECT_EQ(queue->headInfo, Board({3, 4}));
+}
+
+TEST_F(Replay, ARowLaunchDownloadsBoardThenDetailAndOpensTheReplayScene) {
+    h.engine().scenes().Register("playback", [] {});
+    h.engine().scenes().Register("playback_ipad", [] {});
+    http.ServeText("/gameLzMahjong/GetPlayerBoardSevlet", Board({10, 11}));
+    http.ServeText("/gameLzMahjong/GetPlayerDetailSevlet", Detail({R"({"method":"zj","pos":0,"roomway":1})", kDeal0}));
+    GameObject* row = GameObject::Create("777");
+    auto* btn = row->AddComponent<PlayBackBtn>();
+    auto* field = ui::Make("input", row, {0, 0}, {10, 10})->AddComponent<InputField>();
+    btn->input = field;
+    h.Frames(1);
+
+    field->SetText("12 34");  // not digits: nothing is requested
+    btn->PlayWithCode();
+    field->SetText("4321");
+    btn->PlayWithCode();
+    EXPECT_EQ(row->name(), "4321");
+    ASSERT_TRUE(h.Await([&] { return h.engine().scenes().activeSceneName() == "playback"; }));
+    auto boards = http.RequestsTo("/gameLzMahjong/GetPlayerBoardSevlet");
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].Param("game"), "4321");
+    ASSERT_EQ(http.RequestsTo("/gameLzMahjong/GetPlayerDetailSevlet").size(), 1u);
+    EXPECT_EQ(queue->headInfo, Board({10, 11}));
+    EXPECT_EQ(queue->messageQueue->Count(), 2u);
+    EXPECT_TRUE(h.log().Contains("视频回放的网址："));
+}
+
+TEST_F(Replay, AnEmptyBoardAnswerEndsTheLaunchAndKeepsTheOldSteps) {
+    http.ServeText("/gameLzMahjong/GetPlayerBoardSevlet", "");
+    ASSERT_TRUE(queue->SaveActions(kDeal0));
+    GameObject* row = GameObject::Create("55");
+    auto* btn = row->AddComponent<PlayBackBtn>();
+    h.Frames(1);
+    btn->Play();
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("没有下载到对战信息"); }));
+    EXPECT_TRUE(http.RequestsTo("/gameLzMahjong/GetPlayerDetailSevlet").empty());
+    EXPECT_EQ(queue->messageQueue->Count(), 1u);
+}
+
+TEST(GameCode, DigitsOnly) {
+    for (const char* ok : {"1", "0042", "-1", "12345678901234567890"}) EXPECT_TRUE(IsGameCode(ok)) << ok;
+    for (const char* bad : {"", "1 2", "12a", "%31", "1&x=2", "-2", "+1"}) EXPECT_FALSE(IsGameCode(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace mj::test
