@@ -457,6 +457,16 @@ GameObject* BuildSeat(GameObject* canvas, int displayIndex, TableShape shape) {
     GameObject* resultFetch = Row(seat, "result_fetch_root", l.resultFetchAt, l.resultCell);
     Grid(resultFetch, l.resultCell, Corner::UpperLeft, GAxis::Horizontal, Constraint::FixedColumnCount, 1,
          TextAnchor::MiddleCenter);
+    // The shown winning tile keeps beside the shown hand, as the drawn tile beside the hand.
+    FetchPositionSet* winPlace = nullptr;
+    switch (seatIndex) {
+        case 0: winPlace = resultFetch->AddComponent<FetchPositionSet>(); break;
+        case 1: winPlace = resultFetch->AddComponent<FetchPositionSet_1>(); break;
+        case 2: winPlace = resultFetch->AddComponent<FetchPositionSet_2>(); break;
+        default: winPlace = resultFetch->AddComponent<FetchPositionSet_3>(); break;
+    }
+    winPlace->handroot = Handle<GameObject>(resultRow);
+    winPlace->offset = side ? Vec3{0, l.resultCell.y + 6, 0} : Vec3{l.resultCell.x + 14, 0, 0};
 
     // Marks, bubbles, badges.
     GameObject* ready = Mark(seat, "ready", l.readyAt, "准备", Color{1, 1, 1, 1});

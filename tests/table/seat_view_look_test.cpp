@@ -42,9 +42,19 @@ protected:
         EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
     }
 
+    // A part of the screen, magnified 3 times (pixels from the top left).
+    void ShootPart(const std::string& file, int x0, int y0, int w, int hgt) {
+        h.Frames(1);
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels) << pixels.error();
+        Texture part(w * 3, hgt * 3);
+        for (int y = 0; y < hgt * 3; ++y)
+            for (int x = 0; x < w * 3; ++x) part.SetPixel(x, y, pixels.value()->GetPixel(x0 + x / 3, y0 + y / 3));
+        EXPECT_TRUE(ScreenCapture::WriteImage(part, test::ShotDir() + "/" + file));
+    }
+
     // Deals all four seats: own seat dealer with 14 codes, the others 13 backs and a drawn back.
     void DealAll() {
-        SeatAll();
         OnlineGameInfo::zjidx = 0;
         seat(0)->bones = "1=4=7=10=13=16=19=22=25=28=29=32=33=9";
         for (int i = 0; i < 4; ++i) seat(i)->InitHandCard();
@@ -140,6 +150,7 @@ TEST_P(SeatViewLook, DealtTableWithDiscardsAndFlowers) {
     h.Frames(2);
     ExpectNoOverlap();
     Shoot("seat_views_dealt_" + GetParam().Name() + ".png");
+    ShootPart("seat_views_dealt_own_corner_" + GetParam().Name() + ".png", 0, GetParam().height - 160, 420, 160);
 }
 
 TEST_P(SeatViewLook, FourMeldsEverySeat) {
@@ -177,9 +188,38 @@ TEST_P(SeatViewLook, FourMeldsEverySeat) {
         for (int n = 0; n < 2; ++n) tiles::Make(seat(i)->handCardPrefab.get(), hand(i), i == 0 ? "9" : "");
         seat(i)->GetComponent<PlayerFetchCard>()->FetchCard(i == 0 ? 18 : -1);
     }
-    h.Frames(2);
+    h.Advance(1.5);  // the meld effects and the shadow are gone
     ExpectNoOverlap();
     Shoot("seat_views_melds_" + GetParam().Name() + ".png");
+}
+
+TEST_P(SeatViewLook, EndOfHandHandsLaidOpen) {
+    ASSERT_TRUE(renderer);
+    SeatAll();
+    DiscardAll(12);
+    DealAll();
+    OnlineGameInfo::pos = 0;
+    OnlineGameInfo::index = 0;
+    // every seat a pung and a concealed kong; the left seat two more melds
+    for (int i = 0; i < 4; ++i) {
+        pg(i)->ReloginPeng(std::to_string(i + 1));
+        pg(i)->ReloginAnGang(std::to_string(i + 11));
+        if (i == 3) {
+            pg(i)->ReloginZiMoGang("21");
+            pg(i)->ReloginPeng("22");
+        }
+    }
+    const char* hands[4] = {"2=3=4=6=6=27=28", "5=6=7=12=13=14=30", "19=19=20=21=22=23=31", "7=8"};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = seat(i)->GetComponent<PlayerResult>();
+        r->result.bone = std::string(hands[i]);
+        r->result.hubone = std::string(i == 2 ? "31" : "0");
+        r->ShowResult();
+        if (i != 0) seat(i)->GetComponent<ShowAnbone>()->ShowAnBone({i + 11});
+    }
+    h.Advance(1.5);
+    ExpectNoOverlap();
+    Shoot("seat_views_end_of_hand_" + GetParam().Name() + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SeatViewLook,
