@@ -161,7 +161,7 @@ void MenuUIManager::InstallHooks() {
 }
 
 void MenuUIManager::Start() {
-    if (Status s = Files::MakeDirectories(Application::persistentDataPath()); !s) {
+    if (Status s = Files::MakeOwnerOnlyDirectories(Application::persistentDataPath()); !s) {
         Log::Error("data folder: " + s.error());
     }
     Handle<MenuUIManager> self(this);
@@ -242,7 +242,7 @@ Task MenuUIManager::DownloadHead(std::string url) {
         Log::Warning("头像问题：fail to download head image");
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
     if (!texture) {
         Log::Warning("头像问题：fail to download head image");
         co_return;
@@ -351,7 +351,7 @@ Task MenuUIManager::DownloadPicture(int index, std::string url) {
         Log::Warning("下载图片错误信息：" + request->error());
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::SharePicture());
     if (!texture) {
         Log::Warning("下载图片错误信息：" + texture.error());
         co_return;

@@ -33,6 +33,13 @@ void DeactivateChildren(GameObject* parent) {
 
 }  // namespace
 
+HttpOptions CloudFileOptions(std::size_t maxBytes, int timeoutMs) {
+    HttpOptions options;
+    options.maxBodyBytes = maxBytes;
+    if (timeoutMs > 0) options.timeoutMs = timeoutMs;
+    return options;
+}
+
 std::string TrimText(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsSpace(text[b])) ++b;
@@ -63,9 +70,8 @@ bool IsNumericIPv4(std::string_view text) {
 bool AcceptServerAddress(std::string_view text, std::string_view source) {
     std::string address = TrimText(text);
     if (!IsNumericIPv4(address)) {
-        std::string shown = address.size() > 64 ? address.substr(0, 64) + "..." : address;
         Log::Warning(std::string(source) + ": not a numeric IPv4 address, kept " + ConstInfo::ip.get() + ": \"" +
-                     shown + "\"");
+                     LogQuote(address, 64) + "\"");
         return false;
     }
     ConstInfo::ip = address;
@@ -132,7 +138,7 @@ void ServerClick::Click() {
     if (Image* mark = MarkOf(row)) mark->SetSprite(on);
     const std::string& address = row->name();
     if (!IsNumericIPv4(address)) {
-        Log::Warning("server row is not a numeric IPv4 address: " + address);
+        Log::Warning("server row is not a numeric IPv4 address: " + LogQuote(address, 64));
         return;
     }
     ip = address;
@@ -170,7 +176,7 @@ void ServerChooseNew::OnEnable() {
 Task ServerChooseNew::ProbeRun() {
     running_ = true;
     VirsionController::serverIpList.clear();
-    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get());
+    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get(), CloudFileOptions(kServerListFileBytes));
     co_await list->Wait();
     if (!list->ok()) {
         Log::Warning("server list: " + list->error());
@@ -180,7 +186,7 @@ Task ServerChooseNew::ProbeRun() {
     for (const std::string& line : SplitServerLines(list->text())) {
         std::string address = TrimText(line);
         if (!IsNumericIPv4(address)) {
-            Log::Warning("server list: not a numeric IPv4 address, skipped: \"" + address + "\"");
+            Log::Warning("server list: not a numeric IPv4 address, skipped: \"" + LogQuote(address, 64) + "\"");
             continue;
         }
         HttpOptions options;
@@ -256,7 +262,7 @@ void ServerList::OnEnable() {
 }
 
 Task ServerList::ReadList() {
-    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get());
+    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get(), CloudFileOptions(kServerListFileBytes));
     co_await list->Wait();
     if (!list->ok()) {
         Log::Warning("server list: " + list->error());
@@ -273,7 +279,7 @@ Task ServerList::ReadList() {
         // Rows beyond the labels are left out; so are lines that are no address.
         if (i >= serverName.size() || !parent || !templ) continue;
         if (!IsNumericIPv4(serverIP[i])) {
-            Log::Warning("server list: not a numeric IPv4 address, skipped: \"" + serverIP[i] + "\"");
+            Log::Warning("server list: not a numeric IPv4 address, skipped: \"" + LogQuote(serverIP[i], 64) + "\"");
             continue;
         }
         GameObject* row = Instantiate(templ, parent);
@@ -333,7 +339,7 @@ void ServerChoose::OnEnable() {
 }
 
 Task ServerChoose::ReadList() {
-    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get());
+    auto list = HttpClient::GetAsync(ConstInfo::serverUrl.get(), CloudFileOptions(kServerListFileBytes));
     co_await list->Wait();
     if (!list->ok()) {
         Log::Warning("server list: " + list->error());

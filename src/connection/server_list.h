@@ -13,6 +13,7 @@
 // a label text as its second child; a row is named by its address.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/http_client.h"
 #include "platform/task.h"
 
 namespace mj {
@@ -29,6 +31,15 @@ class Image;
 class Text;
 class Toggle;
 struct Sprite;
+
+// The most bytes taken of each small text file from the cloud; a longer answer fails.
+inline constexpr std::size_t kAddressFileBytes = 1024;          // one address
+inline constexpr std::size_t kVersionFileBytes = 4096;          // "<android>=<iphone>:..."
+inline constexpr std::size_t kConfigFileBytes = 64 * 1024;      // a few links
+inline constexpr std::size_t kServerListFileBytes = 64 * 1024;  // one address a line
+
+// Options of a GET of a small cloud file: its cap, and `timeoutMs` (0: the client's default).
+HttpOptions CloudFileOptions(std::size_t maxBytes, int timeoutMs = 0);
 
 // The text without surrounding white space (blanks, tabs, line breaks).
 std::string TrimText(std::string_view text);

@@ -45,7 +45,7 @@ bool ReadRemoteConfig(const std::string& text) {
 Task TestLoom::StartRoutine() {
     if (!pq) pq = std::make_unique<PacketQueue>(this);
 
-    auto address = HttpClient::GetAsync(ConstInfo::ipUrl());
+    auto address = HttpClient::GetAsync(ConstInfo::ipUrl(), CloudFileOptions(kAddressFileBytes));
     co_await address->Wait();
     if (address->ok()) {
         AcceptServerAddress(address->text(), "server address file");
@@ -62,14 +62,15 @@ Task TestLoom::StartRoutine() {
         Log::Info("没有cookie，不能自动登陆");
     }
 
-    auto config = HttpClient::GetAsync(ConstInfo::cloudUrl("lanshimj/LantingConfig.txt"));
+    auto config = HttpClient::GetAsync(ConstInfo::cloudUrl("lanshimj/LantingConfig.txt"), CloudFileOptions(kConfigFileBytes));
     co_await config->Wait();
     if (!config->ok()) {
         Log::Warning("3: remote configuration not read: " + config->error());
         co_return;
     }
-    Log::Info(config->text());
-    ReadRemoteConfig(config->text());
+    const std::string text = config->text();
+    Log::Info(LogQuote(text));
+    ReadRemoteConfig(text);
 }
 
 }  // namespace mj

@@ -138,14 +138,26 @@ bool VirsionController::IsTianmuInstalled() {
     return static_cast<bool>(activity->Call("getApplicationInfo", {package, std::int32_t{0}}));
 }
 
+HttpOptions VirsionController::AddressFileOptions() {
+    return CloudFileOptions(kAddressFileBytes, TestLoom::ConnectTimeoutMs());
+}
+
 void VirsionController::HTTPSGet(const std::string& url) {
-    auto body = HttpClient::GetText(url);
-    if (!body) {
-        Log::Error("server address file: " + body.error());
+    auto answer = HttpClient::Get(url, AddressFileOptions());
+    if (!answer) {
+        OnAddressFile(answer.error(), {});
+        return;
+    }
+    OnAddressFile({}, answer.value().text());
+}
+
+void VirsionController::OnAddressFile(const std::string& error, const std::string& text) {
+    if (!error.empty()) {
+        Log::Error("server address file: " + error);
         return;
     }
     _timeIsOut = true;
-    if (AcceptServerAddress(body.value(), "server address file")) Log::Info("配置ip：" + ConstInfo::ip.get());
+    if (AcceptServerAddress(text, "server address file")) Log::Info("配置ip：" + ConstInfo::ip.get());
 }
 
 void VirsionController::TimeOut() { ShowAlert(!_timeIsOut); }
@@ -216,10 +228,13 @@ Task VirsionController::CheckVersion() {
         co_return;
     }
 
-    HTTPSGet(ConstInfo::ipUrl());
+    // The address file first, as before, but the frames go on while it comes.
+    auto address = HttpClient::GetAsync(ConstInfo::ipUrl(), AddressFileOptions());
+    co_await address->Wait();
+    OnAddressFile(address->error(), address->ok() ? address->text() : std::string());
     const std::string url = ConstInfo::virsionUrl();
     Log::Info("未检查更新，需要联网" + url);
-    auto answer = HttpClient::GetAsync(url);
+    auto answer = HttpClient::GetAsync(url, CloudFileOptions(kVersionFileBytes));
     co_await answer->Wait();
     if (answer->ok()) {
         OnVersionAnswer(answer->text());
@@ -231,7 +246,7 @@ Task VirsionController::CheckVersion() {
 }
 
 void VirsionController::OnVersionAnswer(const std::string& text) {
-    Log::Info("virson:" + text);
+    Log::Info("virson:" + LogQuote(text));
     VersionAnswer versions = ParseVersionAnswer(text);
     if (MenuUIManager* menu = MenuUIManager::_instance) {
         menu->Login();
@@ -239,7 +254,7 @@ void VirsionController::OnVersionAnswer(const std::string& text) {
     }
     std::optional<int> remote = IsIPhone() ? versions.iphone : versions.android;
     if (!remote) {
-        OnVersionFailure("no version of this platform in \"" + text + "\"");
+        OnVersionFailure("no version of this platform in \"" + LogQuote(text) + "\"");
         return;
     }
     const std::string local = std::to_string(ConstInfo::currentVirsion);

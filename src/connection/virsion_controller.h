@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/http_client.h"
 #include "platform/task.h"
 
 namespace mj {
@@ -58,7 +59,8 @@ public:
 
     // Whether the outside app store (setting "appstore.package") is installed.
     static bool IsTianmuInstalled();
-    // Blocking GET of the address file; a numeric IPv4 body becomes ConstInfo::ip.
+    // Blocking GET of the address file, with the connect's time-out; a numeric
+    // IPv4 body becomes ConstInfo::ip.
     void HTTPSGet(const std::string& url);
     // Shows panelAlert while the address file was not read, hides it otherwise.
     void TimeOut();
@@ -82,6 +84,9 @@ private:
     void ShowAlert(bool shown);
     void InstallRerunHook();
     Task Rerun(std::function<void()> then);
+    static HttpOptions AddressFileOptions();
+    // The address file's answer: an error text, else its body.
+    void OnAddressFile(const std::string& error, const std::string& text);
     void OnVersionAnswer(const std::string& text);
     void OnVersionFailure(const std::string& why);
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace mj {
@@ -55,9 +56,8 @@ std::string Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::string path) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) Log::Error("cannot create the data folder " + path + ": " + ec.message());
+    // The saved login lives here: the folder is the owner's alone.
+    if (Status made = Files::MakeOwnerOnlyDirectories(path); !made) Log::Error("data folder: " + made.error());
     std::lock_guard lock(S().mutex);
     S().dataPath = std::move(path);
 }

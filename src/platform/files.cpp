@@ -71,7 +71,8 @@ Status Files::WriteBytes(const std::string& path, const Bytes& bytes, FileAccess
 
 Status Files::WriteAtomically(const std::string& path, const Bytes& bytes, FileAccess access) {
     std::string temp = path + ".part";
-    if (auto s = WriteRaw(temp, bytes.data(), bytes.size(), access, O_CREAT | O_TRUNC); !s) return s;
+    // The temporary name is never followed as a link to write elsewhere.
+    if (auto s = WriteRaw(temp, bytes.data(), bytes.size(), access, O_CREAT | O_TRUNC | O_NOFOLLOW); !s) return s;
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         Error e = Errno("cannot replace", path);
         std::remove(temp.c_str());
@@ -100,6 +101,17 @@ Status Files::MakeDirectories(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec) return Error{"cannot create " + path + ": " + ec.message()};
+    return {};
+}
+
+Status Files::MakeOwnerOnlyDirectories(const std::string& path) {
+    if (Status made = MakeDirectories(path); !made) return made;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Errno("cannot read the rights of", path);
+    if ((st.st_mode & 077) == 0) return {};
+    // A folder of another user is left as it is.
+    if (st.st_uid != ::geteuid()) return Error{"not owner-only and not ours: " + path};
+    if (::chmod(path.c_str(), st.st_mode & 0700) != 0) return Errno("cannot make owner-only", path);
     return {};
 }
 

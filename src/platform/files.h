@@ -28,6 +28,9 @@ public:
     static bool Exists(const std::string& path);
     static Status Remove(const std::string& path);
     static Status MakeDirectories(const std::string& path);
+    // Like MakeDirectories, and the last folder is left readable, writable and
+    // searchable by the owner alone (0700), also when it was there with wider rights.
+    static Status MakeOwnerOnlyDirectories(const std::string& path);
     static std::vector<std::string> List(const std::string& folder);  // file names, sorted
 
     // Joins path parts with one "/".

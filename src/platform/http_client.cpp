@@ -63,7 +63,9 @@ struct HttpTransfer {
         response.contentType = type ? type : "";
         response.body = std::move(body);
         if (code != CURLE_OK) {
-            if (tooLarge) return "response larger than " + std::to_string(maxBytes) + " bytes";
+            if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                return "response larger than " + std::to_string(maxBytes) + " bytes";
+            }
             return errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         }
         if (status < 200 || status > 299) return "HTTP error " + std::to_string(status);
@@ -146,6 +148,8 @@ std::unique_ptr<detail::HttpTransfer> MakeTransfer(const std::string& url, const
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(options.timeoutMs, 0)));
+    // An answer that announces a longer body fails before any of it is read.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     // Peer and host name are always verified; only the trusted bundle can change.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -1,0 +1,46 @@
+// Saved-login files are written owner-only every time, also over wider files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "connection/cookie_helper.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+
+namespace mj {
+namespace {
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0xFFFF;
+    return st.st_mode & 0777;
+}
+
+TEST(SavedLoginRights, FilesThatWereWiderAreOwnerOnlyAfterTheNextSave) {
+    test::TempDir dir;
+    const std::string before = Application::persistentDataPath();
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    Application::SetPersistentDataPath(dir.File("data"));
+    const char* files[] = {"/username.txt", "/finalStr.txt", "/TimeStamp.txt"};
+    for (const char* f : files) {
+        const std::string path = Application::persistentDataPath() + f;
+        ASSERT_TRUE(Files::WriteText(path, "old\n"));
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    }
+    OnlineGameInfo::finalstr = std::string("HASH");
+    OnlineGameInfo::timestamp = std::string("1577836800");
+    CookieHelper::SaveCookie("alice");
+    for (const char* f : files) EXPECT_EQ(ModeOf(Application::persistentDataPath() + f), 0600u) << f;
+    EXPECT_EQ(ModeOf(Application::persistentDataPath()), 0700u);
+    ASSERT_TRUE(CookieHelper::Saved().has_value());
+    EXPECT_EQ(CookieHelper::Saved()->username, "alice");
+    CookieHelper::DeleteCookie();
+    OnlineGameInfo::ResetForTests();
+    Application::SetPersistentDataPath(before);
+}
+
+}  // namespace
+}  // namespace mj
