@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "connection/queue_holders.h"
+#include "connection/test_loom.h"
+#include "support/game_server.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/event_system.h"
 #include "support/http_server.h"
@@ -342,6 +344,35 @@ TEST_F(VoiceTest, DestroyingTheSeatMidPlaybackReleasesTheLock) {
     EXPECT_FALSE(SocketAudioChatQueue::locked);
     // the hook still reaches the other seats
     EXPECT_EQ(ConnectionHooks::tableSeatTalk(100, "x.mp3"), 1);
+}
+
+TEST_F(VoiceTest, VoiceLinesFromTheServerReachTheSpeakersSeatOneAfterTheOther) {
+    ScriptedGameServer server;
+    GameObject* root = GameObject::Create("NetworkRoot");
+    auto* loom = root->AddComponent<TestLoom>();
+    root->AddComponent<SocketMessageUI>();
+    auto* voice = root->AddComponent<SocketAudioChatQueue>();
+    h.Frames(1);
+    ConstInfo::port = server.port();
+    ASSERT_TRUE(loom->Connect());
+    ASSERT_TRUE(server.WaitForConnections(1));
+    http.ServeBytes("/gameLzMahjong/mp3/a.mp3", Wav(2.0f), "audio/mpeg");
+    http.ServeBytes("/gameLzMahjong/mp3/b.mp3", Wav(1.0f), "audio/mpeg");
+    ASSERT_TRUE(server.SendLine(R"({"method":"PlayerTalk","uid":101,"val":"a.mp3"})"));
+    ASSERT_TRUE(server.SendLine(R"({"method":"PlayerTalk","uid":103,"val":"b.mp3"})"));
+    ASSERT_TRUE(h.Await([&] { return seat(1)->talkUI->activeSelf(); }));
+    const double started = h.engine().time();
+    // the second line waits in the queue while the first holds the lock
+    ASSERT_TRUE(h.Await([&] { return voice->messageQueue->Count() == 1; }));
+    h.Advance(0.9);
+    EXPECT_FALSE(seat(3)->talking());
+    EXPECT_EQ(voice->messageQueue->Count(), 1u);
+    h.Advance(0.15);
+    // half the first clip's length later the second starts, the first still sounding
+    ASSERT_TRUE(h.Await([&] { return seat(3)->talkUI->activeSelf(); }));
+    EXPECT_GE(h.engine().time() - started, 1.0);
+    EXPECT_TRUE(seat(1)->maudio->isPlaying());
+    EXPECT_EQ(http.Requests().size(), 2u);
 }
 
 }  // namespace
