@@ -393,7 +393,7 @@ void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
     fuc->agreeToggle = Handle<Toggle>(wxAgree);
     Bind(wxButton, fuc, "Login");
     Bind(wxButton, menu, "ShowWXMaskPanel");
-    Button* account = MakeButton("btnAccount", wx, {0, -232}, {220, 54}, "账号登录", kSlateButton);
+    Button* account = MakeButton("btnAccount", wx, {0, -232}, {220, 56}, "账号登录", kSlateButton);
     OnClick(account, [] {
         ConstInfo::weixinLogin = false;
         if (MenuUIManager* m = MenuUIManager::_instance) m->ShowLoginPanel();
@@ -419,7 +419,7 @@ void BuildSignIn(GameObject* canvas, const Area& a, MenuUIManager* menu) {
     auto* gate = go->gameObject()->AddComponent<ButtonByToggle>();
     gate->m_toggle = Handle<Toggle>(agree);
     Bind(go, gate, "ClickBtnLogin");
-    Button* toWx = MakeButton("btnWeChatLogin", login, {0, -300}, {220, 54}, "微信登录", kSlateButton);
+    Button* toWx = MakeButton("btnWeChatLogin", login, {0, -300}, {220, 56}, "微信登录", kSlateButton);
     OnClick(toWx, [] {
         ConstInfo::weixinLogin = true;
         if (MenuUIManager* m = MenuUIManager::_instance) m->ShowLoginPanel();
@@ -558,6 +558,10 @@ void BuildRoomMenu() {
     WireLobbyButtons(canvas, menu, createPanel, joinPanel);
     // The account panels: rank board, shop, agent binding ("tgyuanPanel"), real name ("trueNamePanel"), ...
     BuildAccountPanels(canvas);
+    // Their row of buttons is part of the lobby: under every panel, above the bottom bar.
+    GameObject* accountBar = canvas->Find("accountBar");
+    GameObject* bottomBar = canvas->Find("bottomBar");
+    if (accountBar && bottomBar) accountBar->SetSiblingIndex(bottomBar->GetSiblingIndex() + 1);
 
     // Over everything until signed in; the start panels over that.
     BuildSignIn(canvas, a, menu);
