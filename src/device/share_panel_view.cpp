@@ -37,11 +37,11 @@ Image* Sliced(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, c
 }
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
-                   const std::string& sprite = "ui/button", Color text = kDarkText) {
+                   const std::string& sprite = "ui/button", Color text = kDarkText, int fontSize = TS::kSmall) {
     Image* face = Sliced(name, parent, at, size, sprite, true);
     auto* b = face->gameObject()->AddComponent<Button>();
     b->targetGraphic = Handle<Graphic>(face);
-    ui::Label("Text", face->gameObject(), {0, 1}, size, label, TS::kSmall, text, true);
+    ui::Label("Text", face->gameObject(), {0, 1}, size, label, fontSize, text, true);
     return b;
 }
 
@@ -55,7 +55,7 @@ GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, con
     GameObject* bar = Sliced("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
     Button* close = MakeButton("btnClose", box, {size.x / 2 - 38, size.y / 2 - 36}, {56, 56}, "×", "ui/button_red",
-                               kIvory);
+                               kIvory, TS::kTitle);
     Handle<GameObject> r(*root);
     close->onClick.AddListener([r] {
         if (GameObject* o = r.get()) o->SetActive(false);
@@ -90,8 +90,8 @@ struct Action {
 };
 
 void ActionRow(GameObject* box, WeChatFuc* fuc, float y, const char* caption, std::initializer_list<Action> actions,
-               float firstX = -250) {
-    Label(std::string("caption") + caption, box, {-400, y}, {150, 44}, caption, TS::kBody, kHint, true,
+               float firstX = -270) {
+    Label(std::string("caption") + caption, box, {-420, y}, {150, 44}, caption, TS::kBody, kHint, true,
           TextAnchor::MiddleLeft);
     float x = firstX;
     for (const Action& a : actions) {
@@ -140,7 +140,7 @@ GameObject* BuildInvitePanel(GameObject* parent) {
                {"btnXlInvite", "闲聊", "ShareToXianliao", nullptr},
                {"btnFriends", "微信好友", "ShareToCircle", "0"},
                {"btnCircle", "朋友圈", "ShareToCircle", "1"}});
-    Button* sheet = MakeButton("btnSheet", box, {-250 + 166 * 4, 130}, {150, 58}, "系统分享", "ui/button_blue", kIvory);
+    Button* sheet = MakeButton("btnSheet", box, {-270 + 166 * 4, 130}, {150, 58}, "系统分享", "ui/button_blue", kIvory);
     root->AddComponent<NativeAndroidTextSharing>()->shareButton = sheet;
     ActionRow(box, fuc, 30, "截图",
               {{"btnSaveShot", "保存截图", "SaveEndImage", nullptr},

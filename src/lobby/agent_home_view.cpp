@@ -209,7 +209,7 @@ GameObject* RoomRowTemplate(GameObject* templates, float width = kRowW) {
     };
     float x = width / 2 - 44 - 84 * 4;
     for (const Action& a : actions) {
-        Button* b = MakeButton(a.name, row, {x, 0}, {76, 50}, a.label, *a.look);
+        Button* b = MakeButton(a.name, row, {x, 0}, {76, 56}, a.label, *a.look);
         b->onClick.AddPersistentCall(ui, a.method);
         if (std::string(a.name) == "inviteFriend") ui->inviteFriend = b->gameObject();
         if (std::string(a.name) == "clearRoomHistory") ui->clearRoomHistory = b->gameObject();
@@ -229,7 +229,7 @@ GameObject* AgentRoomRowTemplate(GameObject* templates) {
     ui->stateText = Label("stateText", row, {l + 640, 0}, {80, 40}, "", TS::kSmall, kHint);
     ui->currentPlayerText = Label("currentPlayerText", row, {l + 720, 0}, {40, 40}, "", TS::kSmall, kHint);
     ui->maxPlayerText = Label("maxPlayerText", row, {l + 760, 0}, {40, 40}, "", TS::kSmall, kHint);
-    Button* detail = MakeButton("btnDetail", row, {kRowW / 2 - 90, 0}, {150, 50}, "查看房间", kBlueLook);
+    Button* detail = MakeButton("btnDetail", row, {kRowW / 2 - 90, 0}, {150, 56}, "查看房间", kBlueLook);
     detail->onClick.AddPersistentCall(ui, "ShowDetail");
     return row;
 }
@@ -389,7 +389,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     GameObject* agent = Make("agentObject", header, {0, 0}, {1100, 64});
     Label("caption", agent, {-430, 0}, {240, 44}, "我的代开房间", TS::kBody, kIvory, true, TextAnchor::MiddleLeft);
     GameObject* bindPanel = BuildBindPanel(root);
-    ShowOnClick(MakeButton("btnBind", agent, {-170, 0}, {170, 54}, "绑定成员", kBlueLook), bindPanel, true);
+    ShowOnClick(MakeButton("btnBind", agent, {-170, 0}, {170, 56}, "绑定成员", kBlueLook), bindPanel, true);
     home->agentObject = agent;
 
     // The player's half covers the shared list with a list of its own.
@@ -403,7 +403,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     const Kind kinds[] = {{"btnFriendRooms", "好友房", 3}, {"btnAARooms", "AA房", 4}};
     float kx = -470;
     for (const Kind& k : kinds) {
-        Button* b = MakeButton(k.name, normal, {kx, 0}, {150, 54}, k.label, kBlueLook);
+        Button* b = MakeButton(k.name, normal, {kx, 0}, {150, 56}, k.label, kBlueLook);
         int way = k.clickroomway;
         b->onClick.AddListener([homeHandle, way] {
             OnlineGameInfo::clickroomway = way;
@@ -419,7 +419,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
             if (GameObject* panel = p ? p->Find(name) : nullptr) panel->SetActive(true);
         };
     };
-    Button* roomSet = MakeButton("btnRoomSet", normal, {-138, 0}, {150, 54}, "房间列表", kSlateLook);
+    Button* roomSet = MakeButton("btnRoomSet", normal, {-138, 0}, {150, 56}, "房间列表", kSlateLook);
     roomSet->onClick.AddListener([open = opener("RoomMessage")] {
         if (OnlineGameInfo::clickroomway != 4) OnlineGameInfo::clickroomway = 3;
         open();
@@ -430,8 +430,8 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     home->NomalUserContent = MakeList("NomalUserList", "NomalUserContent", normalList, {0, 0}, listSize, cell);
     home->nomalObject = normal;
 
-    MakeButton("btnInvite", header, {300, 0}, {150, 54}, "分享邀请", kGoldLook)->onClick.AddListener(opener("invitePanel"));
-    MakeButton("btnRoomHall", header, {470, 0}, {150, 54}, "房间大厅", kGoldLook)
+    MakeButton("btnInvite", header, {300, 0}, {150, 56}, "分享邀请", kGoldLook)->onClick.AddListener(opener("invitePanel"));
+    MakeButton("btnRoomHall", header, {470, 0}, {150, 56}, "房间大厅", kGoldLook)
         ->onClick.AddListener(opener("roomListPanel"));
 
     // Details: the rooms of an agent room, the players of a room, the join notices.
@@ -440,7 +440,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
         MakeList("roomDetailList", "roomDetailContent", detail, {0, -34}, {listSize.x, listSize.y - 68}, cell);
     Label("detailCaption", detail, {-400, listSize.y / 2 - 30}, {280, 44}, "详情", TS::kBody, kHint, true,
           TextAnchor::MiddleLeft);
-    Button* back = MakeButton("CloseBtn", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 52}, "返回",
+    Button* back = MakeButton("CloseBtn", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 56}, "返回",
                               kSlateLook);
     Handle<GameObject> detailHandle(detail);
     Handle<GameObject> backHandle(back->gameObject());
@@ -453,7 +453,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
             if (GameObject* n = h->nomalObject.get()) n->SetActive(true);
         }
     });
-    Button* clear = MakeButton("btnClearMessages", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 52},
+    Button* clear = MakeButton("btnClearMessages", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 56},
                                "清空消息", kRedLook);
     clear->onClick.AddPersistentCall(home, "DelectMessage");
     home->roomDetailPanel = detail;
@@ -528,15 +528,17 @@ GameObject* BuildRoomListPanel(GameObject* parent) {
     GameObject* templates = Make("templates", root, {0, 0}, {10, 10});
     templates->SetActive(false);
 
-    constexpr float kColW = 356, kRoomH = 60;
+    constexpr float kColW = 356, kRoomH = 64;
     GameObject* room = RowBack("roomItem", templates, {kColW - 16, kRoomH});
     auto* item = room->AddComponent<RoomItem>();
     item->roomName = Label("roomName", room, {-70, 0}, {180, 40}, "", TS::kSmall, kIvory, true, TextAnchor::MiddleLeft);
     item->peopleNum = Label("peopleNum", room, {52, 0}, {70, 40}, "", TS::kSmall, kHint);
-    item->btn = MakeButton("btn", room, {124, 0}, {76, 48}, "加入", kGoldLook);
+    item->btn = MakeButton("btn", room, {124, 0}, {76, 56}, "加入", kGoldLook);
+    ui::GreyWhenDisabled(item->btn.get(), item->btn->gameObject()->Find("Text")->GetComponent<Text>());
 
     GameObject* history = RowBack("histroyItem", templates, {524, 56});
     auto* hi = history->AddComponent<MHistroyItem>();
+    history->GetComponent<Image>()->raycastTarget = true;
     hi->bgBtn = history->AddComponent<Button>();
     hi->zhuang = ui::Picture("zhuang", history, {-240, 0}, {30, 30}, nullptr, Image::Type::Simple, false);
     hi->zhuang->gameObject()->SetActive(false);

@@ -82,6 +82,7 @@ void UIBuilder::InitRoomList() {
         ui->isPersonal = group == 2;
         ui->item = r;
         ui->UpdateInfo(r.roomname.value_or(""), std::to_string(r.players), std::to_string(r.users));
+        if (Button* b = ui->btn.get()) b->SetInteractable(!ui->isPersonal);  // personal rows do not join
     }
 }
 
@@ -114,6 +115,7 @@ void UIBuilder::UpdatePersonalRoom() {
                 ui->isPersonal = true;
                 ui->item.roomname = roomname;
                 ui->UpdateInfo(roomname, "0", "1");
+                if (Button* b = ui->btn.get()) b->SetInteractable(false);
             }
         }
     }

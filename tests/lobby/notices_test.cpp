@@ -29,8 +29,8 @@ protected:
         marquee->noticeText = text;
         // Read once the body is logged (its line breaks escaped) or the failure is.
         ASSERT_TRUE(Await([&] {
-            return !marquee->localStrs.empty() || h.log().Contains("historyGameBoard") || h.log().Contains("\\n\\n\\n");
-        }));
+            return !marquee->localStrs.empty() || h.log().Contains("historyGameBoard") || h.log().Contains("\\n\\n");
+        })) << h.log().Joined();
     }
     float X() const { return text->gameObject()->localPosition().x; }
 

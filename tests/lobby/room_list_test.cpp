@@ -53,8 +53,10 @@ TEST_F(RoomList, RoomsGoToTheirStakeGroupOnceEach) {
     EXPECT_EQ(Names(1), (std::vector<std::string>{"five 2/4"}));
     EXPECT_EQ(Names(2), (std::vector<std::string>{"two 3/4"}));
 
-    // A personal row does not join; the others join by name with an empty password.
-    ASSERT_TRUE(Tap(builder->roomNode[2]->GetChild(0)->FindDeep("btn")));
+    // A personal row does not join (its button is greyed); the others join by name with an empty password.
+    auto* personalRow = builder->roomNode[2]->GetChild(0)->GetComponent<RoomItem>();
+    EXPECT_FALSE(personalRow->btn->interactable());
+    personalRow->ButtonClick();
     ASSERT_TRUE(Tap(builder->roomNode[0]->GetChild(0)->FindDeep("btn")));
     auto lines = LinesAfterMarker();
     ASSERT_EQ(lines.size(), 1u);
