@@ -40,6 +40,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
+#include "replay/records_view.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 
@@ -547,7 +548,7 @@ void BuildRoomMenu() {
     BuildPersonalPanel(canvas, menu);
     BuildInfoPanel(canvas, "RegPanel", "完善资料", "欢迎加入！请在个人信息中完成实名注册。");
     BuildAgentSetPanel(canvas);
-    BuildInfoPanel(canvas, "recordsPanel", "战绩", "暂无对局记录。");
+    BuildRecordsPanel(canvas);
     HomeMessage* home = nullptr;
     BuildAgentHomePanel(canvas, &home);
     home->sharePanel = BuildRoomSharePanel(canvas);

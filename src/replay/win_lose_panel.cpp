@@ -41,7 +41,10 @@ Task WinLoseItem::LoadHead(std::string url, int generation) {
         Log::Warning("fail to download head image");
         co_return;
     }
-    if (RawImage* image = headImage.get()) image->SetTexture(texture.value());
+    if (RawImage* image = headImage.get()) {
+        image->SetTexture(texture.value());
+        image->SetColor(Color{1, 1, 1, 1});
+    }
 }
 
 std::string WinLoseItem::MaiZui(const std::string& info) const {

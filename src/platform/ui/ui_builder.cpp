@@ -1,6 +1,11 @@
 #include "platform/ui/ui_builder.h"
 
+#include <algorithm>
+
 #include "platform/resources.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace mj::ui {
 
@@ -53,6 +58,51 @@ void GreyWhenDisabled(Selectable* control, Graphic* label) {
         control->disabledSprite = DisabledButtonSprite();
     }
     control->label = Handle<Graphic>(label);
+}
+
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& label, int fontSize, Color textColor) {
+    Image* face = Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = Handle<Graphic>(face);
+    Text* text = Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
+    GreyWhenDisabled(button, text);
+    return button;
+}
+
+void FitRows::LateUpdate() {
+    GameObject* content = gameObject();
+    auto* grid = content ? content->GetComponent<GridLayoutGroup>() : nullptr;
+    GameObject* v = view.get();
+    if (!grid || !v) return;
+    int rows = 0;
+    for (GameObject* c : content->Children()) rows += c->activeSelf() && !c->IsDestroyed() ? 1 : 0;
+    float need = grid->padding.top + grid->padding.bottom + static_cast<float>(rows) * (grid->cellSize.y + grid->spacing.y);
+    float h = std::max(v->size().y, need);
+    if (content->size().y != h) {
+        content->SetSize({content->size().x, h});
+        grid->SetLayoutDirty();
+    }
+}
+
+GameObject* MakeScrollList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at,
+                           Vec2 size, Vec2 cell, float spacing) {
+    Image* view = Picture(name, parent, at, size, Resources::LoadSprite("ui/white"), Image::Type::Simple, true);
+    view->SetColor(Color{0, 0, 0, 0.18f});
+    view->gameObject()->AddComponent<RectMask>();
+    GameObject* content = Make(contentName, view->gameObject(), {0, 0}, size);
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = cell;
+    grid->spacing = {0, spacing};
+    grid->padding = {0, 0, 8, 8};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    content->AddComponent<FitRows>()->view = Handle<GameObject>(view->gameObject());
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = Handle<GameObject>(content);
+    scroll->horizontal = false;
+    return content;
 }
 
 }  // namespace mj::ui

@@ -32,4 +32,22 @@ std::shared_ptr<Sprite> DisabledButtonSprite();
 // a toggle's box fades, and `label` fades.
 void GreyWhenDisabled(Selectable* control, Graphic* label);
 
+// A button: the sliced `sprite` as its face with a bold centred label
+// ("Text"), greyed while not interactable.
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& label, int fontSize, Color textColor);
+
+// Keeps a list's content as tall as its rows (at least its view), so the
+// scroll view can move it.
+class FitRows : public Component {
+public:
+    Handle<GameObject> view;
+    void LateUpdate() override;
+};
+
+// A vertical list: a clipped, scrolled view at `at` of `size` holding a
+// content (returned) of one column of `cell`-sized rows.
+GameObject* MakeScrollList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at,
+                           Vec2 size, Vec2 cell, float spacing = 8);
+
 }  // namespace mj::ui

@@ -1,0 +1,206 @@
+// The match-record panel against the loopback HTTP server: circles, a circle's games, the score board; and its pictures.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/game_object.h"
+#include "platform/resources.h"
+#include "platform/scene_manager.h"
+#include "platform/settings.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_builder.h"
+#include "replay/play_back_btn.h"
+#include "replay/records_view.h"
+#include "replay/win_lose_panel.h"
+#include "replay/zhan_ji_history_init.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+#include "support/http_server.h"
+#include "support/scene_driver.h"
+#include "support/screen_shot.h"
+#include "table/tile_util.h"
+
+namespace mj::test {
+namespace {
+
+const char* kCircles = R"([
+  {"gamecodesC":"901=902=903","dateT":"12-27 20:15","resultC":[
+    {"index":0,"nick":"阿明","sum":35,"hutimes":2,"gangtimes":1},{"index":1,"nick":"<b>小红</b>","sum":-10},
+    {"index":2,"nick":"老王","sum":-20},{"index":3,"nick":"丽丽","sum":-5}]},
+  {"gamecodesC":"880","dateT":"12-26 19:02","resultC":[{"nick":"阿明","sum":12},{"nick":"老王","sum":-12}]}])";
+
+std::string Games(int n) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        rows.push_back({{"id", i}, {"uid", 7}, {"room", "房间123456"}, {"gameno", std::to_string(901 + i)},
+                        {"dir", i}, {"lin", i}, {"own", 0}, {"score", 5 * i - 3}, {"mouthscore", nlohmann::json::array()}});
+    }
+    return rows.dump();
+}
+
+class Records : public ::testing::Test {
+protected:
+    Records() {
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        Settings::ResetToDefaults();
+        ConstInfo::ip = "127.0.0.1";
+        ConstInfo::servletPort = http.port();
+        OnlineGameInfo::uid = 7;
+        OnlineGameInfo::token = std::string("secret-token");
+        http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", kCircles);
+        http.ServeText("/gameLzMahjong/GetCircleDetailServlet", Games(3));
+        // Built as a scene, so the objects wake once the whole panel exists (as in the lobby).
+        h.engine().scenes().Register("records", [this] {
+            canvas = GameObject::Create("Canvas");
+            canvas->AddComponent<Canvas>();
+            ui::Picture("bg", canvas, {0, 0}, {2000, 1200}, Resources::LoadSprite("ui/felt"), Image::Type::Simple,
+                        false);
+            panel = BuildRecordsPanel(canvas);
+        });
+        h.engine().scenes().LoadSceneNow("records");
+        h.Frames(1);
+    }
+    ~Records() override { Settings::ResetToDefaults(); }
+
+    GameObject* CircleContent() { return panel->Find("box/circleList/Scroll_Content"); }
+    GameObject* GameContent() { return panel->Find("historyDetail/box/gameList/gameContent"); }
+    int Rows(GameObject* content) {
+        int n = 0;
+        for (GameObject* c : content->Children()) n += c->IsDestroyed() ? 0 : 1;
+        return n;
+    }
+    std::string TextOf(GameObject* o) { return o->GetComponentInChildren<Text>(true)->text(); }
+    void Open() {
+        panel->SetActive(true);
+        ASSERT_TRUE(h.Await([&] { return Rows(CircleContent()) == 2; }));
+    }
+
+    Harness h;
+    TestHttpServer http;
+    GameObject* canvas = nullptr;
+    GameObject* panel = nullptr;
+};
+
+TEST_F(Records, CirclesAreListedWithEveryPlayersTotalAndOpenTheirGames) {
+    Open();
+    auto requests = http.RequestsTo("/gameLzMahjong/GetCircleHistoryServlet");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Param("id"), "7");
+    EXPECT_EQ(requests[0].Param("tk"), "secret-token");
+    EXPECT_FALSE(h.log().Contains("secret-token"));  // the logged address leaves the token out
+    GameObject* first = CircleContent()->Children()[0];
+    auto* row = first->GetComponent<History_InitUI>();
+    EXPECT_EQ(row->Players[0]->text(), "阿明\n35");
+    EXPECT_EQ(row->Players[1]->text(), "<b>小红</b>\n-10");
+    EXPECT_FALSE(row->Players[1]->supportRichText());
+    EXPECT_EQ(row->gameTime->text(), "12-27 20:15");
+    EXPECT_EQ(PlayBackBtn::ShareText(*first->GetComponent<PlayBackBtn>()->info),
+              "阿明得分：35\n<b>小红</b>得分：-10\n老王得分：-20\n丽丽得分：-5\n");
+    EXPECT_FALSE(first->Children()[4]->activeSelf());  // not a privileged player
+
+    TapPath(h, first->Find("btnDetail")->Path());
+    ASSERT_TRUE(h.Await([&] { return Rows(GameContent()) == 3; }));
+    auto games = http.RequestsTo("/gameLzMahjong/GetCircleDetailServlet");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].Param("game"), "901");  // the circle's first game
+    std::vector<GameObject*> rows = GameContent()->Children();
+    EXPECT_EQ(rows[1]->name(), "902");
+    EXPECT_EQ(TextOf(rows[0]->Find("lin")), "东");  // lin 0
+    EXPECT_EQ(TextOf(rows[1]->Find("lin")), "东");  // lin 1
+    EXPECT_EQ(TextOf(rows[2]->Find("lin")), "南");
+    EXPECT_EQ(TextOf(rows[2]->Find("pos")), "西");
+    EXPECT_EQ(TextOf(rows[2]->Find("score")), "7");
+    EXPECT_GE(GameContent()->size().y, 315.0f);
+}
+
+TEST_F(Records, PrivilegedPlayersSeeTheTypedCodeControls) {
+    Settings::Set("records.privilegedUids", "3,7");
+    Open();
+    EXPECT_TRUE(CircleContent()->Children()[0]->Children()[4]->activeSelf());
+    EXPECT_TRUE(CircleContent()->Children()[0]->Children()[5]->activeSelf());
+}
+
+TEST_F(Records, ReopeningDropsTheOldRowsAndALateAnswer) {
+    Open();
+    http.Serve("/gameLzMahjong/GetCircleHistoryServlet", {200, kCircles, "application/json", 300});
+    panel->SetActive(false);
+    panel->SetActive(true);  // the first, slow request of this opening
+    h.Frames(1);
+    EXPECT_EQ(Rows(CircleContent()), 0);
+    panel->SetActive(false);
+    panel->SetActive(true);  // a second opening overtakes it
+    ASSERT_TRUE(h.Await([&] { return http.RequestsTo("/gameLzMahjong/GetCircleHistoryServlet").size() == 3; }));
+    ASSERT_TRUE(h.Await([&] { return Rows(CircleContent()) == 2; }));
+    h.Await([] { return false; }, 0.5);  // let the overtaken answer arrive too
+    EXPECT_EQ(Rows(CircleContent()), 2);
+}
+
+TEST(WinLoseItemLine, BuyMouthLinesPerRuleSet) {
+    struct Case {
+        const char* room;
+        const char* mouths;
+        const char* line;
+    } cases[] = {
+        {"4_12", "0=1=2;3=0=1", "自摸:2  暗杠:1    "},
+        {"2_9", "9=1;1=0", "占庄X1  缺一X0    "},
+        {"x_1", "0=3", "幺鸡X3    "},           // a rule set that is no number is 0
+        {"4_1", "0=1;99=1=1;2=1", "自摸:0  杠:0    "},  // a missing third field reads 0; an unknown index is skipped
+        {"2_1", "", ""},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        WinLoseItem* item = GameObject::Create("row")->AddComponent<WinLoseItem>();
+        WinLoseItemUnit unit;
+        unit.room = c.room;
+        unit.mouthscore = c.mouths;
+        item->UpdatePanel(unit);
+        EXPECT_EQ(item->zuiText.get(), nullptr);
+        EXPECT_EQ(item->MaiZui(c.mouths), c.line) << c.room << " " << c.mouths;
+    }
+    // The rule set is read anew for every board: a room without "_" is rule set 0.
+    Harness h;
+    WinLoseItem* item = GameObject::Create("row")->AddComponent<WinLoseItem>();
+    WinLoseItemUnit four;
+    four.room = "4_1";
+    item->UpdatePanel(four);
+    EXPECT_EQ(item->roomway, 4);
+    WinLoseItemUnit plain;
+    plain.room = "plain";
+    item->UpdatePanel(plain);
+    EXPECT_EQ(item->roomway, 0);
+}
+
+TEST_F(Records, TheScoreBoardShowsOneRowPerPlayerAndLooksRight) {
+    OffscreenView view(h);
+    ASSERT_TRUE(view.ok());
+    Open();
+    EXPECT_TRUE(view.Shoot("records_circles_1280x720.png"));
+    view.Resize(1024, 768);
+    EXPECT_TRUE(view.Shoot("records_circles_1024x768.png"));
+    view.Resize(1280, 720);
+
+    http.ServeText("/gameLzMahjong/GetPlayerBoardSevlet",
+                   R"([{"uid":7,"room":"2_1","dir":0,"score":12,"mouthscore":"9=1;1=0","nickname":"阿明","head":""},)"
+                   R"({"uid":8,"room":"2_1","dir":1,"score":-12,"mouthscore":"0=2","nickname":"老王","head":""}])");
+    GameObject* row = GameObject::Create("902", canvas);
+    auto* btn = row->AddComponent<PlayBackBtn>();
+    h.Frames(1);
+    btn->ShowInfo();
+    WinLosePanel* board = WinLosePanel::_instance;
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(h.Await([&] { return board->items[1]->gameObject()->activeSelf(); }));
+    EXPECT_EQ(http.RequestsTo("/gameLzMahjong/GetPlayerBoardSevlet")[0].Param("game"), "902");
+    EXPECT_FALSE(board->items[2]->gameObject()->activeSelf());
+    EXPECT_EQ(board->items[0]->nameText->text(), "阿明");
+    EXPECT_EQ(board->items[0]->dirText->text(), "东");
+    EXPECT_EQ(board->items[0]->zuiText->text(), "占庄X1  缺一X0    ");
+    EXPECT_TRUE(view.Shoot("records_board_1280x720.png"));
+    view.Resize(1024, 768);
+    EXPECT_TRUE(view.Shoot("records_board_1024x768.png"));
+}
+
+}  // namespace
+}  // namespace mj::test

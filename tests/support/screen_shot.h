@@ -1,0 +1,26 @@
+// OffscreenView: an off-screen renderer attached to a test harness, for screenshots of the screens tests build.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/renderer.h"
+#include "support/harness.h"
+
+namespace mj::test {
+
+class OffscreenView {
+public:
+    explicit OffscreenView(Harness& h, int width = 1280, int height = 720);
+    bool ok() const { return renderer_ != nullptr; }
+    // Changes the screen size and draws two frames.
+    void Resize(int width, int height);
+    // Draws a frame and writes it to ShotDir()/file; false when it could not.
+    bool Shoot(const std::string& file);
+
+private:
+    Harness& h_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace mj::test
