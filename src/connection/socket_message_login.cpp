@@ -108,15 +108,14 @@ void SocketMessageLogin::Handle(const std::string& line) {
     }
     const nlohmann::json& tree = parsed.value();
     std::string method = TextOf(tree, "method");
-    Log::Info("socketmessageLOgin:" + method);
+    Log::Info("socketmessageLOgin:" + LogQuote(method));
 
     if (method == "onLogin") {
         OnlineGameInfo::islogined = true;
         SendLocation();
         if (ActiveScene() == "roomMenu") {
             if (MenuUIManager* menu = MenuUIManager::_instance) {
-                menu->LoginSuccess();
-                menu->InitPlayerUI();
+                menu->LoginSuccess();  // fills the player texts and downloads the head picture once
             }
         } else if (Engine::Current() && Engine::Current()->scenes().Has("roomMenu")) {
             // Applied again once the lobby is up.

@@ -1,0 +1,90 @@
+// The head picture of a sign-in: downloaded and decoded once, and refused when it claims a size no head picture has.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "connection/hooks.h"
+#include "connection/menu_ui_manager.h"
+#include "connection/socket_message_login.h"
+#include "platform/game_object.h"
+#include "platform/settings.h"
+#include "platform/texture.h"
+#include "platform/ui/image.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+#include "support/http_server.h"
+
+namespace mj::test {
+namespace {
+
+void BuildLobby() {
+    GameObject* canvas = GameObject::Create("LobbyCanvas");
+    for (const char* name : {"loginPanel", "weChatLoginPanel", "maskPanel", "RegPanel", "GuidPanel"}) {
+        GameObject::Create(name, canvas)->SetActive(false);
+    }
+    GameObject::Create("mainPanel_active", canvas);
+    GameObject::Create("playerHead", canvas)->AddComponent<RawImage>();
+    GameObject::Create("MenuUIManager")->AddComponent<MenuUIManager>();
+}
+
+std::string Png(int w, int h) {
+    Texture t(w, h);
+    t.Fill(0x3366CCFF);
+    auto png = t.EncodeToPNG();
+    EXPECT_TRUE(png) << png.error();
+    return png ? std::string(png.value().begin(), png.value().end()) : std::string();
+}
+
+class HeadPicture : public ::testing::Test {
+protected:
+    HeadPicture() {
+        Settings::ResetToDefaults();
+        Settings::Set("cloud.endpoint", "http://127.0.0.1:1/");
+        Settings::Set("head.defaultUrl", "");
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        ConnectionHooks::ResetForTests();
+        ConstInfo::weixinLogin = false;
+        h.engine().scenes().Register("roomMenu", BuildLobby);
+        h.engine().scenes().LoadSceneNow("roomMenu");
+        GameObject* root = GameObject::Create("NetworkRoot");
+        login = root->AddComponent<SocketMessageLogin>();
+        h.Frames(1);
+    }
+
+    RawImage* Head() {
+        GameObject* o = GameObject::FindInScene("playerHead");
+        return o ? o->GetComponent<RawImage>() : nullptr;
+    }
+    void SignIn(const std::string& path) {
+        OnlineGameInfo::head = cloud.Url(path);
+        login->messageQueue->Push(R"({"method":"onLogin","directTo":"main","uid":7})");
+    }
+
+    TestHttpServer cloud;
+    Harness h;
+    SocketMessageLogin* login = nullptr;
+};
+
+TEST_F(HeadPicture, IsDownloadedOnceASignIn) {
+    cloud.ServeBytes("/head.png", Png(96, 96), "image/png");
+    ASSERT_NE(Head(), nullptr);
+    SignIn("/head.png");
+    ASSERT_TRUE(h.Await([&] { return Head()->texture() != nullptr; })) << h.log().Joined();
+    h.Frames(3);
+    EXPECT_FALSE(cloud.WaitForRequests(2, 0.3));
+    EXPECT_EQ(cloud.RequestsTo("/head.png").size(), 1u);
+    EXPECT_EQ(Head()->texture()->width(), 96);
+}
+
+TEST_F(HeadPicture, APictureOverTheHeadBoundIsNotShown) {
+    cloud.ServeBytes("/big.png", Png(1500, 8), "image/png");
+    SignIn("/big.png");
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("头像问题：fail to download head image"); })) << h.log().Joined();
+    EXPECT_EQ(Head()->texture(), nullptr);
+}
+
+}  // namespace
+}  // namespace mj::test
