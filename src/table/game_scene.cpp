@@ -1,0 +1,226 @@
+#include "table/game_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "connection/hide_loading_panel.h"
+#include "connection/scene_init.h"
+#include "platform/resources.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
+#include "table/click_ui_action.h"
+#include "table/player_node.h"
+#include "table/seat_view.h"
+#include "table/set_an_gang_image_value.h"
+#include "table/table_panels_view.h"
+#include "table/ui_manager.h"
+
+namespace mj {
+
+namespace {
+
+using ui::TypeScale;
+
+const Color kIvory = Color::Rgb(0xF7F1E1);
+const Color kGold = Color::Rgb(0xF4C256);
+const Color kHint{0.78f, 0.84f, 0.86f, 1};
+const Color kDark = Color::Rgb(0x3A2A0A);
+
+// The option buttons: one row above the own hand, packed toward the drawn tile.
+constexpr Vec2 kOptionCell{128, 80};
+constexpr float kOptionGap = 14;
+
+Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
+                   const std::string& label, int fontSize, Color textColor) {
+    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
+    auto* button = face->gameObject()->AddComponent<Button>();
+    button->targetGraphic = Handle<Graphic>(face);
+    Text* text = ui::Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
+    ui::GreyWhenDisabled(button, text);
+    return button;
+}
+
+// An option button bound to a draw or claim answer of its own ClickUIAction.
+GameObject* OptionButton(GameObject* row, const std::string& name, const std::string& label, const std::string& sprite,
+                         Color textColor, void (ClickUIAction::*handler)()) {
+    Button* b = MakeButton(name, row, {0, 0}, kOptionCell, sprite, label, TypeScale::kTitle, textColor);
+    auto* action = b->gameObject()->AddComponent<ClickUIAction>();
+    Handle<ClickUIAction> h(action);
+    if (handler) {
+        b->onClick.AddListener([h, handler] {
+            if (ClickUIAction* a = h.get()) (a->*handler)();
+        });
+    }
+    b->gameObject()->SetActive(false);
+    return b->gameObject();
+}
+
+// A concealed-kong choice: the candidate's tile face and "杠"; named by the code when shown.
+GameObject* KongChoice(GameObject* row, int k) {
+    Button* b = MakeButton("angang_select_" + std::to_string(k), row, {0, 0}, kOptionCell, "ui/button", "", 0, kDark);
+    GameObject* o = b->gameObject();
+    Image* face = ui::Picture("tile", o, {-24, 0}, {48, 64}, Resources::LoadSprite("tile_blank"), Image::Type::Simple,
+                              false);
+    ui::Label("label", o, {34, 2}, {56, 60}, "杠", TypeScale::kTitle, kDark, true);
+    auto* value = o->AddComponent<SetAnGangImageValue>();
+    value->childern = {Handle<Image>(face)};
+    auto* action = o->AddComponent<ClickUIAction>();
+    Handle<ClickUIAction> h(action);
+    b->onClick.AddListener([h] {
+        if (ClickUIAction* a = h.get()) a->GangSelfSelect();
+    });
+    o->SetActive(false);
+    return o;
+}
+
+Text* Info(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& text, int size,
+           Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleLeft) {
+    Text* t = ui::Label(name, parent, at, {width, static_cast<float>(size) + 8}, text, size, color, bold, align);
+    t->SetSupportRichText(false);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    return t;
+}
+
+}  // namespace
+
+UIManager* GameSceneManager(GameObject* canvas) {
+    return canvas ? canvas->GetComponentInChildren<UIManager>(true) : nullptr;
+}
+
+GameObject* BuildGameScene(bool ipad) {
+    const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
+    const Vec2 design = DesignSize(shape);
+    const float W = design.x / 2, H = design.y / 2;
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    c->referenceResolution = {1280, 720};
+    c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    ui::Picture("bg", canvas, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
+                Image::Type::Simple, false);
+
+    // Seat views, plate template, timer and dice.
+    BuildTableViews(canvas, shape);
+    std::vector<PlayerNode*> seats;
+    for (int i = 0; i < 4; ++i) seats.push_back(BuildSeat(canvas, i, shape)->GetComponent<PlayerNode>());
+    GameObject* templates = ui::Make("templates", canvas, {0, 0}, {10, 10});
+    GameObject* plate = BuildPlateTemplate(templates, shape);
+    BuildTurnTimer(canvas, shape);
+    std::vector<GameObject*> dice = BuildDice(canvas, shape);
+
+    GameObject* managerObject = ui::Make("UIManager", canvas, {0, 0}, {10, 10});
+    auto* m = managerObject->AddComponent<UIManager>();
+    for (PlayerNode* seat : seats) {
+        m->nodeList.emplace_back(seat);
+        m->playerUInodeList.emplace_back(seat ? seat->gameObject()->Find("ui_root") : nullptr);
+    }
+    m->playerInfoPrefab = Handle<GameObject>(plate);
+    if (dice.size() >= 2) {
+        m->dice_1 = Handle<GameObject>(dice[0]);
+        m->dice_2 = Handle<GameObject>(dice[1]);
+    }
+    for (int code : {28, 29, 30, 31}) m->directions.push_back(Resources::LoadSprite(std::to_string(code)));
+
+    // Room information in the top-left corner.
+    GameObject* info = ui::Make("roomInfo", canvas, {-W + 128, H - 46}, {240, 80});
+    Image* infoBack = info->AddComponent<Image>();
+    infoBack->SetSprite(Resources::LoadSprite("ui/panel"));
+    infoBack->SetType(Image::Type::Sliced);
+    infoBack->raycastTarget = false;
+    Info("roomCaption", info, {-44, 20}, 80, "房号", TypeScale::kSmall, kHint);
+    m->roomCodeText = Info("roomCodeText", info, {38, 20}, 140, "", TypeScale::kBody, kGold, true);
+    m->boardNumText = Info("boardNumText", info, {-92, -16}, 40, "", TypeScale::kSmall, kIvory, true,
+                           TextAnchor::MiddleRight);
+    Info("boardCaption", info, {-50, -16}, 40, "局", TypeScale::kSmall, kHint);
+    m->payWayText = Info("payWayText", info, {-6, -16}, 60, "", TypeScale::kSmall, kIvory);
+    m->ling = Info("ling", info, {62, -16}, 30, "", TypeScale::kSmall, kGold, true, TextAnchor::MiddleRight);
+    Info("lingCaption", info, {92, -16}, 40, "风", TypeScale::kSmall, kHint);
+    m->WayText = Info("WayText", info, {0, -60}, 220, "", TypeScale::kSmall, kHint);
+    m->WayText.get()->gameObject()->SetActive(false);
+    // The hand code under the box, small (it carries a long hint).
+    m->gameCodeText = Info("gameCodeText", canvas, {-W + 158, H - 100}, 300, "", TypeScale::kSmall, kHint);
+
+    // Tiles left, under the turn timer.
+    GameObject* left = ui::Make("leftNum", canvas, {0, -96}, {150, 36});
+    Info("leftCaption", left, {-40, 0}, 50, "剩余", TypeScale::kSmall, kHint, false, TextAnchor::MiddleRight);
+    m->leftNumText = Info("leftNumText", left, {18, 0}, 60, "", TypeScale::kBody, kGold, true, TextAnchor::MiddleLeft);
+    Info("leftUnit", left, {64, 0}, 30, "张", TypeScale::kSmall, kHint);
+
+    // Ready, early start and invite, in the free centre before a hand.
+    const float readyY = -H + 200;
+    Button* ready = MakeButton("readyBtn", canvas, {0, readyY}, {200, 72}, "ui/button", "准备", TypeScale::kTitle, kDark);
+    {
+        auto* a = ready->gameObject()->AddComponent<ClickUIAction>();
+        Handle<ClickUIAction> h(a);
+        ready->onClick.AddListener([h] {
+            if (ClickUIAction* x = h.get()) x->responseReady();
+        });
+    }
+    ready->gameObject()->SetActive(false);
+    m->readyBtn = Handle<GameObject>(ready->gameObject());
+    Button* early = MakeButton("earlyReadyBtn", canvas, {-250, readyY}, {200, 72}, "ui/button_blue", "提前开局",
+                               TypeScale::kBody, kIvory);
+    {
+        auto* a = early->gameObject()->AddComponent<ClickUIAction>();
+        Handle<ClickUIAction> h(a);
+        early->onClick.AddListener([h] {
+            if (ClickUIAction* x = h.get()) x->EarlyReady();
+        });
+    }
+    early->gameObject()->SetActive(false);
+    m->earlyReadyBtn = Handle<GameObject>(early->gameObject());
+    Button* share = MakeButton("shareBtn", canvas, {250, readyY}, {200, 72}, "ui/button_blue", "邀请好友",
+                               TypeScale::kBody, kIvory);
+    {
+        Handle<UIManager> hm(m);
+        share->onClick.AddListener([hm] {
+            if (UIManager* x = hm.get()) x->showSharePanel();
+        });
+    }
+    share->gameObject()->SetActive(false);
+    m->shareBtn = Handle<GameObject>(share->gameObject());
+
+    // The option row: claims, own-draw answers, kong choices and ting.
+    const float rowRight = 400;
+    const float rowWidth = 6 * kOptionCell.x + 5 * kOptionGap;
+    GameObject* row = ui::Make("optionRow", canvas, {rowRight - rowWidth / 2, -H + 166}, {rowWidth, kOptionCell.y});
+    auto* grid = row->AddComponent<GridLayoutGroup>();
+    grid->cellSize = kOptionCell;
+    grid->spacing = {kOptionGap, 0};
+    grid->startCorner = GridLayoutGroup::Corner::UpperRight;
+    grid->startAxis = GridLayoutGroup::Axis::Horizontal;
+    grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    grid->constraintCount = 1;
+    grid->childAlignment = TextAnchor::MiddleRight;
+    // Right to left: pass nearest the drawn tile, then the strongest option.
+    m->giveUpBtn = OptionButton(row, "giveUpBtn", "过", "ui/panel_light", kDark, &ClickUIAction::GiveUpOther);
+    m->fetchGiveupBtn = OptionButton(row, "fetchGiveupBtn", "过", "ui/panel_light", kDark, &ClickUIAction::GiveUpSelf);
+    m->tingCancelBtn = OptionButton(row, "tingCancelBtn", "取消", "ui/panel_light", kDark, nullptr);
+    m->huBtn = OptionButton(row, "huBtn", "胡", "ui/button_red", kIvory, &ClickUIAction::HuOther);
+    m->fetchHuBtn = OptionButton(row, "fetchHuBtn", "自摸", "ui/button_red", kIvory, &ClickUIAction::HuSelf);
+    m->gangBtn = OptionButton(row, "gangBtn", "杠", "ui/button", kDark, &ClickUIAction::GangOther);
+    m->fetchAngangBtn = OptionButton(row, "fetchAngangBtn", "暗杠", "ui/button", kDark, &ClickUIAction::GangSelf);
+    for (int k = 0; k < 4; ++k) m->anGangSelects.emplace_back(KongChoice(row, k));
+    m->pengBtn = OptionButton(row, "pengBtn", "碰", "ui/button", kDark, &ClickUIAction::PengOther);
+    m->tingBtn = OptionButton(row, "tingBtn", "听", "ui/button_blue", kIvory, &ClickUIAction::ResponseTing);
+    {
+        // Cancel only closes the ting offer.
+        Handle<UIManager> hm(m);
+        m->tingCancelBtn.get()->GetComponent<Button>()->onClick.AddListener([hm] {
+            if (UIManager* x = hm.get()) x->HideTingBtn();
+        });
+    }
+
+    GameObject::Create("SceneInit")->AddComponent<SceneInit>();
+    GameObject::Create("HideLoadingPanel")->AddComponent<HideLoadingPanel>();
+
+    BuildTablePanels(canvas, *m, ipad);
+    return canvas;
+}
+
+}  // namespace mj
