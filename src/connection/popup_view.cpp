@@ -70,7 +70,10 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
 
 void MakeToggle(const std::string& name, GameObject* parent, Vec2 at, const std::string& label, ToggleGroup* group,
                 bool on) {
+    // 56 high stays a 44 px target on a 4:3 screen; every point of the row takes taps.
     GameObject* o = Make(name, parent, at, {210, 56});
+    auto* hit = o->AddComponent<Image>();
+    hit->SetColor({0, 0, 0, 0});
     Image* back = Picture("Background", o, {-70, 0}, {36, 36}, "ui/toggle_off", Image::Type::Simple);
     Image* check = Picture("Checkmark", back->gameObject(), {0, 0}, {36, 36}, "ui/check", Image::Type::Simple);
     check->raycastTarget = false;

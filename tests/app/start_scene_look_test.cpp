@@ -11,6 +11,7 @@
 #include "app/scenes.h"
 #include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
+#include "connection/popup_message.h"
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "platform/application.h"
@@ -107,11 +108,12 @@ protected:
         return pixels.value();
     }
 
-    // An object under the scene's Canvas by "Canvas/a/b" path, hidden ones included.
+    // An object by "Root/a/b" path under a shown root, hidden ones included.
     static GameObject* Obj(const std::string& path) {
-        GameObject* canvas = GameObject::FindInScene("Canvas");
-        if (!canvas || path.rfind("Canvas/", 0) != 0) return nullptr;
-        return canvas->Find(path.substr(7));
+        const auto slash = path.find('/');
+        if (slash == std::string::npos) return nullptr;
+        GameObject* root = GameObject::FindInScene(path.substr(0, slash));
+        return root ? root->Find(path.substr(slash + 1)) : nullptr;
     }
 
     // The object that a tap at the centre of `path` reaches.
@@ -274,7 +276,8 @@ TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
     const char* panels[] = {"Canvas/weChatLoginPanel", "Canvas/loginPanel",    "",
                             "Canvas/personalPanel",    "Canvas/serverPanel",   "Canvas/GuidPanel",
                             "Canvas/updatePanel",      "Canvas/panelAlert",
-                            "Canvas/creatRoomPanel_deactive", "Canvas/joinRoomPanel"};
+                            "Canvas/creatRoomPanel_deactive", "Canvas/joinRoomPanel",
+                            "PopupMessage/serverPanel",       "PopupMessage/messagePanel"};
     OnlineGameInfo::agentid = 9;  // the agents' switch shows too
     for (const ScreenSize& s : kSizes) {
         SCOPED_TRACE(s.Name());
@@ -288,6 +291,8 @@ TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
             }
             std::string name = *path ? Obj(path)->name() : "lobby";
             if (*path) Obj(path)->SetActive(true);
+            // A plain message shows its close button only.
+            if (std::string(path) == "PopupMessage/messagePanel") PopupMessage::_instance->ShowMessage("网络连接失败，请稍后重试");
             h.engine().StepFrames(1, 0.0f);
             ExpectTargets(*path ? path : "Canvas/mainPanel_active", s);
             if (!*path) ExpectTargets("Canvas/bottomBar", s);
