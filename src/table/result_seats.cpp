@@ -43,7 +43,10 @@ bool ShowPlate(const PlayerNode& seat, RawImage* head, Text* name) {
     if (!plate) return false;
     if (head) {
         RawImage* picture = plate->playerHead.get();
-        head->SetTexture(picture ? picture->texture() : nullptr);
+        std::shared_ptr<Texture> texture = picture ? picture->texture() : nullptr;
+        head->SetTexture(texture);
+        // without a picture the slot stays a plain slate square
+        head->SetColor(texture ? Color{1, 1, 1, 1} : Color{0.25f, 0.32f, 0.36f, 1});
     }
     if (name) {
         Text* plateName = plate->playerName.get();

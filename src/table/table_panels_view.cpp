@@ -94,7 +94,7 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     GameObject* bar = Picture("titleBar", box, {0, size.y / 2 - 34}, {size.x - 12, 56}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 52}, title, TypeScale::kTitle, kIvory, true);
     if (closeButton) {
-        Button* close = MakeButton("btnClose", box, {size.x / 2 - 40, size.y / 2 - 34}, {52, 52}, "×", kRedButton);
+        Button* close = MakeButton("btnClose", box, {size.x / 2 - 40, size.y / 2 - 34}, {56, 56}, "×", kRedButton);
         ShowOnClick(close, panel, false);
     }
     panel->SetActive(false);
@@ -108,7 +108,7 @@ RawImage* Head(GameObject* parent, Vec2 at, float size) {
     Image* bg = Picture("headBg", parent, at, {size + 4, size + 4}, "ui/white", Image::Type::Simple);
     bg->SetColor(kHeadBg);
     auto* head = ui::Make("head", parent, at, {size, size})->AddComponent<RawImage>();
-    head->SetColor(Color{1, 1, 1, 1});
+    head->SetColor(Color{0.25f, 0.32f, 0.36f, 1});  // white once a picture arrives
     return head;
 }
 
@@ -141,9 +141,9 @@ PlayerRow Row(GameObject* parent, const std::string& name, float y, float width,
     Picture("bg", r.row, {0, 0}, {width, 60}, "ui/white", Image::Type::Simple)->SetColor(kRowBg);
     float x = -width / 2;
     Head(r.row, {x + 34, 0}, 48);
-    Label("nickname", r.row, {x + 140, 8}, {150, 30}, "", TypeScale::kBody, kIvory, true, TextAnchor::MiddleLeft);
-    *dealer = Badge("zhuang", r.row, {x + 86, -16}, "庄", kRed, 30);
-    if (creator) *creator = Badge("creator", r.row, {x + 140, -16}, "房主", Color::Rgb(0x2E7D5B), 52);
+    Label("nickname", r.row, {x + 150, 12}, {150, 30}, "", TypeScale::kBody, kIvory, true, TextAnchor::MiddleLeft);
+    *dealer = Badge("zhuang", r.row, {x + 16, 16}, "庄", kRed, 30);  // on the picture's corner
+    if (creator) *creator = Badge("creator", r.row, {x + 102, -16}, "房主", Color::Rgb(0x2E7D5B), 52);
     if (withScore) {
         Label("scoreText", r.row, {x + 262, 0}, {90, 50}, "0", TypeScale::kNumber, kGold, true);
     }
@@ -223,9 +223,9 @@ GameObject* BuildGameEndPanel(GameObject* canvas) {
         float x = -(w - 40) / 2;
         ShowGameEnd::ItemInfo info;
         info.head = Handle<RawImage>(Head(row, {x + 40, 22}, 56));
-        info.nickname = Handle<Text>(Label("nickname", row, {x + 130, 40}, {150, 30}, "", TypeScale::kBody, kIvory,
+        info.nickname = Handle<Text>(Label("nickname", row, {x + 160, 36}, {150, 30}, "", TypeScale::kBody, kIvory,
                                            true, TextAnchor::MiddleLeft));
-        info.zhuangTag = Handle<GameObject>(Badge("zhuang", row, {x + 90, -16}, "庄", kRed, 30));
+        info.zhuangTag = Handle<GameObject>(Badge("zhuang", row, {x + 20, 44}, "庄", kRed, 30));
         Label("scoreCaption", row, {x + 40, -44}, {70, 24}, "本局", TypeScale::kSmall, kHint);
         info.score = Handle<Text>(Label("score", row, {x + 120, -44}, {90, 44}, "0", TypeScale::kNumber, kGold, true));
         Label("sumCaption", row, {x + 200, -44}, {60, 24}, "总分", TypeScale::kSmall, kHint);
@@ -291,7 +291,9 @@ GameObject* BuildCircleEndPanel(GameObject* canvas, UIManager& m, GameObject* co
     panel->juTarget = m.boardNumText;
     panel->quanTarget = m.ling;
 
-    std::vector<PlayerNode*> seats = PlayerNode::SeatsInDisplayOrder();
+    // the seats in display order, as the scene handed them to the controller
+    std::vector<PlayerNode*> seats;
+    for (const Handle<PlayerNode>& seat : m.nodeList) seats.push_back(seat.get());
     for (int i = 0; i < kRows; ++i) {
         GameObject* row = ui::Make("player" + std::to_string(i), box, {0, 140 - 86.0f * i}, {w - 40, 78});
         Picture("bg", row, {0, 0}, {w - 40, 78}, "ui/white", Image::Type::Simple)->SetColor(kRowBg);
@@ -331,7 +333,7 @@ GameObject* BuildMaiZuiPanel(GameObject* canvas) {
         auto* group = row->AddComponent<ToggleGroup>();
         Label("name", row, {-200, 0}, {90, 50}, labels[k], TypeScale::kBody, kIvory, true);
         for (int v = 0; v < 3; ++v) {
-            GameObject* o = ui::Make("v" + std::to_string(values[v]), row, {-90 + 120.0f * v, 0}, {116, 54});
+            GameObject* o = ui::Make("v" + std::to_string(values[v]), row, {-90 + 120.0f * v, 0}, {116, 56});
             Image* back = Picture("Background", o, {-36, 0}, {34, 34}, "ui/toggle_off", Image::Type::Simple, true);
             Image* check = Picture("Checkmark", back->gameObject(), {0, 0}, {34, 34}, "ui/check", Image::Type::Simple);
             auto* t = o->AddComponent<Toggle>();
@@ -403,19 +405,19 @@ GameObject* BuildSettingPanel(GameObject* canvas, ClickUIAction* actions) {
     return Panel(box);
 }
 
-// The table's small buttons, top right under the status line.
+// The table's small buttons: settings and leave in the free top-right corner,
+// the doubt button in the free left column (the result toggle sits above it).
 void BuildButtonBar(GameObject* canvas, ClickUIAction* actions, GameObject* settingPanel, GameObject* leavePanel,
                     bool ipad) {
     float top = ipad ? 480.0f : 360.0f;
-    GameObject* bar = ui::Make("tableButtons", canvas, {560, top - 90}, {220, 60});
-    Button* setting = MakeButton("btnSetting", bar, {52, 0}, {100, 52}, "设置", kSlateButton, TypeScale::kBody);
+    GameObject* bar = ui::Make("tableButtons", canvas, {395, top - 42}, {210, 60});
+    Button* setting = MakeButton("btnSetting", bar, {52, 0}, {100, 56}, "设置", kSlateButton, TypeScale::kBody);
     ShowOnClick(setting, settingPanel, true);
-    Button* leave = MakeButton("btnLeave", bar, {-56, 0}, {100, 52}, "离开", kSlateButton, TypeScale::kBody);
+    Button* leave = MakeButton("btnLeave", bar, {-54, 0}, {100, 56}, "离开", kSlateButton, TypeScale::kBody);
     auto* leaveFuc = leave->gameObject()->AddComponent<LeaveRoomButton>();
     leaveFuc->leavePanel = Handle<GameObject>(leavePanel);
     Bind(leave, leaveFuc, "ClickLeaveBtn");
-    Button* doubt = MakeButton("btnDoubt", canvas, {560, top - 150}, {208, 48}, "举报作弊", kSlateButton,
-                               TypeScale::kSmall);
+    Button* doubt = MakeButton("btnDoubt", canvas, {-540, -120}, {170, 56}, "举报作弊", kSlateButton, TypeScale::kBody);
     Bind(doubt, actions, "ActionResponseDoubt");
 }
 
@@ -464,8 +466,7 @@ void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
     manager.maizuiPanel = Handle<GameObject>(BuildMaiZuiPanel(canvas));
     manager.quitPanel = Handle<GameObject>(BuildQuitPanel(canvas, actions));
 
-    float top = ipad ? 480.0f : 360.0f;
-    Button* toggle = MakeButton("resultToggleBtn", canvas, {-540, top - 150}, {180, 52}, "查看结算", kGoldButton);
+    Button* toggle = MakeButton("resultToggleBtn", canvas, {-540, -40}, {170, 56}, "查看结算", kGoldButton);
     auto* toggleFuc = toggle->gameObject()->AddComponent<ResultToggleBtn>();
     toggleFuc->huPanel = manager.resultPanel;
     toggleFuc->tuidaohuResultPanel = manager.tuidaohuResultPanel;

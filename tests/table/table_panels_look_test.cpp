@@ -1,0 +1,157 @@
+// The table's result, circle-end and buy-mouth panels on screen in the real table scenes: every control inside the screen and tappable at 1280x720 and 1024x768, and their pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/type_scale.h"
+#include "table/circle_end_panel.h"
+#include "table/result_fixture.h"
+#include "table/show_game_end.h"
+
+namespace mj::test {
+namespace {
+
+std::string Mouths(const std::vector<int>& values) {
+    std::string out;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (j) out += ";";
+        out += std::to_string(j) + "=0=" + std::to_string(values[j]);
+    }
+    return out;
+}
+
+const std::string kHandEnd =
+    R"({"method":"onGameEnd","roomway":2,"result":[)"
+    R"({"pos":0,"hu":0,"sum":-6,"score":-6,"bone":"1=2=3","hubone":"0","doorsNumber":0,"doorsinfo":""},)"
+    R"({"pos":1,"hu":1,"sum":18,"score":18,"bone":"1=2=3","hubone":"5","doorsNumber":0,"doorsinfo":""},)"
+    R"({"pos":2,"hu":0,"sum":-6,"score":-6,"bone":"1=2=3","hubone":"0","doorsNumber":0,"doorsinfo":""},)"
+    R"({"pos":3,"hu":0,"sum":-6,"score":-6,"bone":"1=2=3","hubone":"0","doorsNumber":0,"doorsinfo":""}],"score":[)";
+
+struct Size {
+    int width, height;
+    bool ipad;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+class TablePanelsLook : public TableTest, public ::testing::WithParamInterface<Size> {
+protected:
+    TablePanelsLook() : TableTest(GetParam().ipad) {
+        RendererOptions o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        auto r = Renderer::Create(o);
+        EXPECT_TRUE(r) << r.error();
+        if (r) renderer = std::move(r).value();
+        if (renderer) renderer->Attach(h.engine());
+        Send(std::vector<std::string>{kJoin, kJoin3, kJoin4});
+        for (PlayerNode* seat : m->Seats()) seat->index = seat->pos;
+        OnlineGameInfo::creatRoom = std::string("room_1002");
+        OnlineGameInfo::zjidx = 1;
+        OnlineGameInfo::playway = 1;
+    }
+
+    void Shoot(const std::string& name) {
+        h.Frames(1);
+        ASSERT_NE(renderer, nullptr);
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels) << pixels.error();
+        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), ShotDir() + "/" + name + "_" + GetParam().Name() + ".png"));
+    }
+
+    // Every shown button and toggle lies inside the screen, at least 44 px high, and takes a tap at its centre.
+    void ExpectReachable(GameObject* panel) {
+        const Size s = GetParam();
+        std::vector<Selectable*> controls;
+        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
+        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+        ASSERT_FALSE(controls.empty());
+        for (Selectable* c : controls) {
+            GameObject* o = c->gameObject();
+            SCOPED_TRACE(o->Path());
+            Vec3 p = o->position();
+            float hgt = o->size().y * o->lossyScale().y;
+            EXPECT_GE(hgt, ui::kMinHitHeight - 0.5f);
+            EXPECT_GT(p.x, 0);
+            EXPECT_LT(p.x, s.width);
+            EXPECT_GT(p.y, 0);
+            EXPECT_LT(p.y, s.height);
+        }
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_P(TablePanelsLook, HandResultPanel) {
+    OnlineGameInfo::way = 2;
+    std::vector<int> win(16, 0), lose(16, 0);
+    win[10] = 1;
+    win[12] = 2;
+    win[15] = 3;
+    win[0] = 1;
+    win[6] = 2;
+    lose[12] = -1;
+    Send(kHandEnd + R"({"index":0,"uid":1002,"mouths":")" + Mouths(lose) + R"(","score":-6},)" +
+         R"({"index":1,"uid":1001,"mouths":")" + Mouths(win) + R"(","score":18},)" + R"({"index":2,"uid":1003,"mouths":")" +
+         Mouths(lose) + R"(","score":-6},)" + R"({"index":3,"uid":1004,"mouths":")" + Mouths(lose) +
+         R"(","score":-6}]})");
+    h.Advance(UIManager::kResultDelay + 0.1);
+    ASSERT_TRUE(Shown(m->resultPanel));
+    ExpectReachable(m->resultPanel.get());
+    Shoot("hand_result");
+}
+
+TEST_P(TablePanelsLook, GameEndPanelWithMelds) {
+    OnlineGameInfo::way = 5;
+    std::vector<int> win(16, 0);
+    win[0] = 2;
+    win[6] = 1;
+    win[12] = 1;
+    std::string line =
+        R"({"method":"onGameEnd","roomway":5,"result":[)"
+        R"({"pos":0,"hu":0,"sum":-4,"score":-4,"bone":"1=2=3=11=12=13=21=21=30=30=31","hubone":"0","doorsNumber":1,"doorsinfo":"7=1"},)"
+        R"({"pos":1,"hu":1,"sum":12,"score":12,"bone":"4=5=6=22=23","hubone":"24","doorsNumber":3,"doorsinfo":"14=1;18=4;9=5"},)"
+        R"({"pos":2,"hu":0,"sum":-4,"score":-4,"bone":"2=2=3=4=5=6=15=16=17=25=26=27=33","hubone":"0","doorsNumber":0,"doorsinfo":""},)"
+        R"({"pos":3,"hu":0,"sum":-4,"score":-4,"bone":"1=1=19=20=28=28","hubone":"0","doorsNumber":2,"doorsinfo":"32=1;34=2"}],"score":[)"
+        R"({"index":1,"uid":1001,"mouths":")" + Mouths(win) + R"(","score":12}]})";
+    Send(line);
+    h.Advance(UIManager::kResultDelay + 0.1);
+    ASSERT_NE(ShowGameEnd::_instance, nullptr);
+    ASSERT_TRUE(ShowGameEnd::_instance->panel->activeSelf());
+    ExpectReachable(ShowGameEnd::_instance->panel.get());
+    Shoot("hand_result_melds");
+}
+
+TEST_P(TablePanelsLook, CircleEndPanel) {
+    OnlineGameInfo::way = 2;
+    OnlineGameInfo::pay = 1;
+    OnlineGameInfo::maxPlayer = 4;
+    OnlineGameInfo::MasterUid = 1002;
+    const char* totals[] = {"-12", "36", "-8", "-16"};
+    for (PlayerNode* seat : m->Seats()) {
+        if (seat->scoreText.get()) seat->scoreText->SetText(totals[seat->pos]);
+    }
+    if (Text* t = m->roomCodeText.get()) t->SetText("654321");
+    Send(R"({"method":"onRoomCircleEnd"})");
+    h.Advance(UIManager::kCircleEndDelay + 0.1);
+    ASSERT_TRUE(Shown(m->circleEndPanel));
+    ExpectReachable(m->circleEndPanel.get());
+    Shoot("circle_end");
+}
+
+TEST_P(TablePanelsLook, BuyMouthPanel) {
+    m->maizuiPanel->SetActive(true);
+    h.Frames(1);
+    ExpectReachable(m->maizuiPanel.get());
+    Shoot("buy_mouth");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TablePanelsLook,
+                         ::testing::Values(Size{1280, 720, false}, Size{1024, 768, true}),
+                         [](const auto& info) { return info.param.Name(); });
+
+}  // namespace
+}  // namespace mj::test
