@@ -116,15 +116,15 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     m->disc = Handle<GameObject>(marker->gameObject());
 
     // Room texts in the top-left corner; tiles left under the centre.
-    GameObject* info = ui::Make("roomInfo", root, {-W + 150, H - 50}, {280, 90});
+    GameObject* info = ui::Make("roomInfo", root, {-W + 128, H - 46}, {240, 80});
     Image* back = info->AddComponent<Image>();
     back->SetSprite(Resources::LoadSprite("ui/panel"));
     back->SetType(Image::Type::Sliced);
-    Info("roomCaption", info, {-80, 22}, 80, "房号", ui::TypeScale::kSmall, kHint);
-    m->roomCodeText = Info("roomCodeText", info, {30, 22}, 160, "", ui::TypeScale::kBody, kGold, true);
-    Info("boardCaption", info, {-80, -18}, 80, "局数", ui::TypeScale::kSmall, kHint);
-    m->boardNumText = Info("boardNumText", info, {30, -18}, 160, "", ui::TypeScale::kBody, kIvory, true);
-    m->gameCodeText = Info("gameCodeText", root, {-W + 190, H - 112}, 360, "", ui::TypeScale::kSmall, kHint);
+    Info("roomCaption", info, {-70, 18}, 70, "房号", ui::TypeScale::kSmall, kHint);
+    m->roomCodeText = Info("roomCodeText", info, {30, 18}, 140, "", ui::TypeScale::kBody, kGold, true);
+    Info("boardCaption", info, {-70, -18}, 70, "局数", ui::TypeScale::kSmall, kHint);
+    m->boardNumText = Info("boardNumText", info, {30, -18}, 140, "", ui::TypeScale::kBody, kIvory, true);
+    m->gameCodeText = Info("gameCodeText", root, {0, -132}, 360, "", ui::TypeScale::kSmall, kHint);
     GameObject* left = ui::Make("leftNum", root, {0, -96}, {160, 36});
     Info("leftCaption", left, {-42, 0}, 60, "剩余", ui::TypeScale::kSmall, kHint);
     m->leftNumText = Info("leftNumText", left, {24, 0}, 60, "", ui::TypeScale::kBody, kGold, true);
@@ -133,7 +133,8 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     m->noticeText = notice;
 
     // Step controls along the right edge.
-    GameObject* controls = ui::Make("controls", root, {W - 90, 40}, {150, 320});
+    // Step controls in the bottom-right corner, clear of the right seat and the own hand.
+    GameObject* controls = ui::Make("controls", root, {W - 84, -H + 190}, {140, 320});
     Handle<PlaybackManager> hm(m);
     struct Control {
         const char* name;
@@ -148,13 +149,13 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     };
     float y = 120;
     for (const Control& c : buttons) {
-        Button* b = MakeButton(c.name, controls, {0, y}, {140, 56}, "ui/button_blue", c.label, kIvory);
+        Button* b = MakeButton(c.name, controls, {0, y}, {128, 50}, "ui/button_blue", c.label, kIvory);
         b->onClick.AddListener([hm, act = c.act] {
             if (PlaybackManager* x = hm.get()) act(*x);
         });
-        y -= 68;
+        y -= 58;
     }
-    Button* close = MakeButton("closeBtn", controls, {0, y - 10}, {140, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
+    Button* close = MakeButton("closeBtn", controls, {0, y - 6}, {128, 50}, "ui/button", overlay ? "关闭" : "返回大厅",
                                kDark);
     if (overlay) {
         close->onClick.AddListener([h = Handle<GameObject>(parent)] {

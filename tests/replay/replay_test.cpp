@@ -17,6 +17,7 @@
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "support/http_server.h"
+#include "support/screen_shot.h"
 #include "table/player_fetch_card.h"
 #include "table/player_node.h"
 #include "table/player_out_bone.h"
@@ -289,6 +290,31 @@ TEST_F(Replay, AnEmptyBoardAnswerEndsTheLaunchAndKeepsTheOldSteps) {
     ASSERT_TRUE(h.Await([&] { return h.log().Contains("没有下载到对战信息"); }));
     EXPECT_TRUE(http.RequestsTo("/gameLzMahjong/GetPlayerDetailSevlet").empty());
     EXPECT_EQ(queue->messageQueue->Count(), 1u);
+}
+
+TEST_F(Replay, TheReplayTableShowsEveryHandFaceUp) {
+    for (bool ipad : {false, true}) {
+        SCOPED_TRACE(ipad ? "4:3" : "16:9");
+        OffscreenView view(h, ipad ? 1024 : 1280, ipad ? 768 : 720);
+        ASSERT_TRUE(view.ok());
+        queue->headInfo = Board({10, 11, 12, 13});
+        ASSERT_TRUE(queue->SaveActions(Detail({R"({"method":"zj","pos":1,"roomname":"654321","circle":2,"roomway":1})",
+                                               kDeal0, kDeal1, kDeal2, kDeal3,
+                                               R"({"method":"responseOutBone","pos":0,"boneval":14})",
+                                               R"({"method":"sendFetchBone","pos":1,"boneval":9,"left":82})",
+                                               R"({"method":"responseOutBone","pos":1,"boneval":30})",
+                                               R"({"method":"responseGrab","pos":3,"way":3,"boneval":30})",
+                                               R"({"method":"responseOutBone","pos":3,"boneval":7})",
+                                               R"({"method":"sendFetchBone","pos":0,"boneval":22,"left":81})"})));
+        h.engine().scenes().Register("replay", [ipad] { BuildPlaybackScene(ipad); });
+        h.engine().scenes().LoadSceneNow("replay");
+        h.Frames(1);
+        manager = PlaybackManager::_instance;
+        ASSERT_NE(manager, nullptr);
+        h.Advance(11.5);
+        EXPECT_TRUE(queue->messageQueue->Empty());
+        EXPECT_TRUE(view.Shoot(std::string("replay_table_") + (ipad ? "1024x768" : "1280x720") + ".png"));
+    }
 }
 
 TEST(GameCode, DigitsOnly) {
