@@ -416,7 +416,10 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     auto opener = [parentHandle](const char* name) {
         return [parentHandle, name] {
             GameObject* p = parentHandle.get();
-            if (GameObject* panel = p ? p->Find(name) : nullptr) panel->SetActive(true);
+            if (GameObject* panel = p ? p->Find(name) : nullptr) {
+                panel->SetAsLastSibling();  // over the home panel
+                panel->SetActive(true);
+            }
         };
     };
     Button* roomSet = MakeButton("btnRoomSet", normal, {-138, 0}, {150, 56}, "房间列表", kSlateLook);
@@ -514,7 +517,10 @@ GameObject* BuildAgentSetPanel(GameObject* parent) {
     ok->onClick.AddListener([parentHandle, rootHandle] {
         if (GameObject* r = rootHandle.get()) r->SetActive(false);
         GameObject* p = parentHandle.get();
-        if (GameObject* create = p ? p->Find("creatRoomPanel_deactive") : nullptr) create->SetActive(true);
+        if (GameObject* create = p ? p->Find("creatRoomPanel_deactive") : nullptr) {
+            create->SetAsLastSibling();  // over the home panel
+            create->SetActive(true);
+        }
     });
     set->btnOK = ok->gameObject();
     root->SetActive(false);

@@ -113,6 +113,8 @@ void RoomItemUI::ShareWX() {
     OnlineGameInfo::way = IntOf(way);
     OnlineGameInfo::locway = IntOf(loc) - 1;
     OnlineGameInfo::pay = IntOf(pay);
+    // The invitation's length text counts circles for four seats: it follows the shared room.
+    OnlineGameInfo::maxPlayer = IntOf(maxPlayer);
     if (HomeMessage* home = HomeMessage::_instance) home->ShowShareRoom();
 }
 

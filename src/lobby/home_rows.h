@@ -54,7 +54,7 @@ public:
 
     void Awake() override;
     void InitUI(const JsonRoomItem& item);
-    // Copies the room's code, rule, location and length to OnlineGameInfo and shows the share panel.
+    // Copies the room's code, rule, location, length and seats to OnlineGameInfo and shows the share panel.
     void ShareWX();
     void SendRelesaseRoom();  // "responseReleaseRoom" w 0
     void ClearRoom();         // "responseReleaseRoom" w 1

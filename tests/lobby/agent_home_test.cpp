@@ -219,7 +219,7 @@ TEST_F(Home, AFailedOrUnreadableAnswerLeavesTheListEmpty) {
 // Rooms of an agent room: each row's labels, status and actions come from one element.
 TEST_F(Home, RoomRowsActOnTheirOwnElement) {
     OnlineGameInfo::agentid = 7;
-    OnlineGameInfo::maxPlayer = 4;
+    OnlineGameInfo::maxPlayer = 2;
     Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "]");
     Open();
     ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
@@ -256,6 +256,12 @@ TEST_F(Home, RoomRowsActOnTheirOwnElement) {
     EXPECT_EQ(OnlineGameInfo::way.load(), 4);
     EXPECT_EQ(OnlineGameInfo::locway.load(), 1);
     EXPECT_EQ(OnlineGameInfo::pay.load(), 4);
+    EXPECT_EQ(OnlineGameInfo::maxPlayer.load(), 4);
+    // A three-seat room: its invitation counts hands, not circles.
+    ASSERT_TRUE(Tap(rows[0]->FindDeep("inviteFriend")));
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 2001);
+    EXPECT_EQ(OnlineGameInfo::maxPlayer.load(), 3);
+    EXPECT_EQ(OnlineGameInfo::locway.load(), 0);
 
     ASSERT_TRUE(Tap(rows[2]->FindDeep("btnRelease")));
     ASSERT_TRUE(Tap(rows[0]->FindDeep("clearRoomHistory")));
