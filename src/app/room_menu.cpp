@@ -20,6 +20,7 @@
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "device/account_device_view.h"
+#include "device/audio_view.h"
 #include "device/other_share.h"
 #include "device/share_panel_view.h"
 #include "device/test_location.h"
@@ -356,8 +357,8 @@ void BuildGuideView(GameObject* canvas, MenuUIManager* menu) {
     black->SetActive(false);
     GameObject* guide = Make("GuidPanel", canvas, {0, 0}, kCover);
     Shade("shade", guide, 0.6f);
-    GameObject* frame = Picture("frame", guide, {0, 10}, {880, 540}, "ui/panel")->gameObject();
-    frame->GetComponent<Image>()->raycastTarget = true;
+    GameObject* frame =
+        ui::Picture("frame", guide, {0, 10}, {880, 540}, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     Picture("guideBack", frame, {0, 10}, {840, 480}, "ui/white", Image::Type::Simple)->SetColor(Color::Rgb(0x24343C));
     // Shown until a guide picture arrives; the pictures cover it.
     Label("welcome", frame, {0, 40}, {760, 60}, "欢迎来到麻将大厅", T::kTitle, kIvory, true);
@@ -585,6 +586,7 @@ void BuildRoomMenu() {
 
     GameObject::Create("VirsionController")->AddComponent<VirsionController>();
     GameObject::Create("SceneInit")->AddComponent<SceneInit>();
+    InstallSceneAudio(true);  // the audio controller and music templates, and the stored switches
     GameObject::Create("HideLoadingPanel")->AddComponent<HideLoadingPanel>();
     // After the version check has picked the sign-in kind (it wakes first).
     GameObject::Create("signInCover")->AddComponent<SignInCover>();

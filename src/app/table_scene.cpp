@@ -1,5 +1,6 @@
 #include "app/table_scene.h"
 
+#include "device/audio_view.h"
 #include "device/record_btn.h"
 #include "device/recording_progress_image.h"
 #include "device/upload_file.h"
@@ -59,6 +60,8 @@ GameObject* BuildVoiceButton(GameObject* canvas, bool ipad) {
 GameObject* BuildTableScene(bool ipad) {
     const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
     GameObject* canvas = BuildGameScene(ipad);
+    InstallSceneAudio(false);  // the music of the table, and the audio controller if none lives yet
+    AttachAudioSetting(canvas->FindDeep("settingPanel"));
     BuildTableHud(canvas, shape);
     BuildLocationPanel(canvas, shape);
     BuildRoomChat(canvas, shape);

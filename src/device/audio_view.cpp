@@ -4,6 +4,7 @@
 #include "device/audio_controller_manager.h"
 #include "device/audio_setting.h"
 #include "device/bgm_player.h"
+#include "device/init_audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
@@ -30,6 +31,16 @@ AudioTemplates BuildAudioTemplates(GameObject* parent, SceneInit* init) {
         init->bgm = Handle<GameObject>(t.bgm);
     }
     return t;
+}
+
+void InstallSceneAudio(bool initAudio) {
+    GameObject* holder = GameObject::FindInScene("SceneInit");
+    SceneInit* init = holder ? holder->GetComponent<SceneInit>() : nullptr;
+    if (!init) return;
+    GameObject* templates = GameObject::Create("audioTemplates");
+    templates->SetActive(false);
+    BuildAudioTemplates(templates, init);
+    if (initAudio) GameObject::Create("InitAudio")->AddComponent<InitAudio>();
 }
 
 AudioSetting* AttachAudioSetting(GameObject* panel) {

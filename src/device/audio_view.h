@@ -14,6 +14,12 @@ struct AudioTemplates {
 // Builds both templates under `parent` (an inactive object) and hands them to `init`.
 AudioTemplates BuildAudioTemplates(GameObject* parent, SceneInit* init);
 
+// The audio of a scene: an inactive root "audioTemplates" holding both
+// templates, handed to the scene's SceneInit (the object "SceneInit"); with
+// `initAudio`, also the object "InitAudio" that reads the stored switches.
+// Nothing when the scene has no SceneInit.
+void InstallSceneAudio(bool initAudio);
+
 // Adds AudioSetting to `panel` with the toggles found under it by name
 // ("bgmToggle", "audioToggle", "femaleToggle", "maleToggle"; missing ones are
 // left unset) and wires their changes. Null when `panel` is null.
