@@ -119,6 +119,10 @@ TEST_F(RoomPanelsLook, CreateRoomPanel) {
     // fewer players: the pay options count hands
     panel->Find("window/maxUsers/threePlayerToggle")->GetComponent<Toggle>()->SetIsOn(true);
     Shoot("create_room_three_players_" + kSizes[1].Name() + ".png");
+    // the AA room: the pay options it does not play are greyed
+    panel->Find("window/roomways/roomway4")->GetComponent<Toggle>()->SetIsOn(true);
+    h.Frames(1);
+    Shoot("create_room_aa_" + kSizes[1].Name() + ".png");
 }
 
 TEST_F(RoomPanelsLook, JoinRoomPanel) {
