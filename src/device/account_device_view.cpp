@@ -228,7 +228,7 @@ void BuildAccountPanels(GameObject* canvas) {
     GameObject* reg = BuildRegistration(canvas);
     GameObject* toasts = BuildAccountToasts(canvas);
     GameObject* trueName = BuildTrueNamePanel(canvas, toasts);
-    AttachPersonalPanel(GameObject::FindInScene("personalPanel"), toasts);
+    AttachPersonalPanel(canvas->Find("personalPanel"), toasts);
     GameObject* feedback = BuildFeedback(canvas, toasts);
     GameObject* complaint = BuildComplaint(canvas);
     BuildQuitPanel(canvas);
@@ -252,7 +252,10 @@ void BuildAccountPanels(GameObject* canvas) {
         buttons[i] = MakeButton(kEntries[i].name, bar, {-kStep * (kCount - 1) / 2 + kStep * i, 0}, {124, 52},
                                 kEntries[i].label, Look::Slate, TS::kSmall);
     }
-    Bind(buttons[0], rank->GetComponent<QueWangBangInit>(), "GetQueWangBangData");
+    (void)rank;
+    if (GameObject* board = canvas->Find("QueWangBangInit")) {
+        Bind(buttons[0], board->GetComponent<QueWangBangInit>(), "GetQueWangBangData");
+    }
     Bind(buttons[1], shop->GetComponent<ShopPanel>(), "OpenPanel");
     if (GameObject* service = canvas->Find("ETHCreditService")) {
         Bind(buttons[2], service->GetComponent<ETHCreditService>(), "DealQueryETH");

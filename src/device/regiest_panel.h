@@ -31,6 +31,7 @@ public:
     static std::string RequestUrl(const std::string& password, const std::string& nickname, const std::string& mobile);
     // What an answer does.
     void ApplyAnswer(std::string_view answer, const std::string& nickname);
+    bool pending() const { return pending_; }  // a request is on its way
 
 private:
     Task Upload(std::string url, std::string nickname);

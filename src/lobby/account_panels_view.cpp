@@ -15,6 +15,7 @@
 #include "lobby/true_name_msg.h"
 #include "platform/engine.h"
 #include "platform/render/painter.h"
+#include "platform/resources.h"
 #include "platform/ui/ui_builder.h"
 
 namespace mj {
@@ -42,14 +43,13 @@ Text* StatTile(const std::string& name, GameObject* parent, Vec2 at, const std::
 }
 
 Text* PrizeBlock(const std::string& name, GameObject* parent, Vec2 at, int place) {
-    GameObject* block = Tinted(name + "Block", parent, at, {250, 150}, Color{0, 0, 0, 0.22f})->gameObject();
-    Image* medal = ui::Picture("medal", block, {0, 34}, {56, 56}, Medal(place), Image::Type::Simple, false);
-    (void)medal;
+    GameObject* block = Tinted(name + "Block", parent, at, {250, 170}, Color{0, 0, 0, 0.22f})->gameObject();
+    ui::Picture("medal", block, {-70, 44}, {56, 56}, Medal(place), Image::Type::Simple, false);
     static const char* kPlaces[] = {"第一名", "第二名", "第三名"};
-    Label("place", block, {0, -8}, {230, 28}, kPlaces[place - 1], TS::kSmall, kHint);
-    GameObject* line = Make("prizeLine", block, {0, -46}, {230, 48});
-    Text* value = Label(name, line, {-30, 0}, {110, 48}, "-", TS::kNumber, kGold, true, TextAnchor::MiddleRight);
-    Label("unit", line, {62, 0}, {90, 40}, "张房卡", TS::kSmall, kBody, false, TextAnchor::MiddleLeft);
+    Label("place", block, {20, 44}, {120, 34}, kPlaces[place - 1], TS::kBody, kBody, true, TextAnchor::MiddleLeft);
+    GameObject* line = Make("prizeLine", block, {0, -30}, {230, 56});
+    Text* value = Label(name, line, {-40, 0}, {120, 56}, "-", TS::kNumber, kGold, true, TextAnchor::MiddleRight);
+    Label("unit", line, {70, 0}, {90, 40}, "张房卡", TS::kSmall, kBody, false, TextAnchor::MiddleLeft);
     return value;
 }
 
@@ -67,6 +67,15 @@ std::shared_ptr<Sprite> TutorialPage(int slot) {
     return Sprite::FromTexture("tutorial/" + std::to_string(slot), t);
 }
 
+std::shared_ptr<Texture> ActivityPlaceholder() {
+    auto t = std::make_shared<Texture>(800, 400);
+    Painter p(*t);
+    p.FillRoundRect(0, 0, 800, 400, 18, Color::Rgb(0x24343C));
+    p.DrawTextFit("精彩活动", 400, 170, 600, 80, kGold, true);
+    p.DrawTextFit("活动内容正在加载…", 400, 250, 600, 44, kHint, false);
+    return t;
+}
+
 }  // namespace
 
 GameObject* BuildAccountToasts(GameObject* canvas) {
@@ -79,10 +88,11 @@ GameObject* BuildAccountToasts(GameObject* canvas) {
 
 GameObject* BuildRankBoard(GameObject* canvas, RawImage* lobbyHead) {
     BatchScope batch;
-    GameObject* box = Dialog("queWangBangPanel", canvas, "雀王榜", {1060, 640});
+    GameObject* box = Dialog("queWangBangPanel", canvas, "雀王榜", {1060, 620});
     GameObject* panel = PanelOf(box);
     PopIn(box);
-    auto* board = panel->AddComponent<QueWangBangInit>();
+    auto* board = Make("QueWangBangInit", canvas, {0, 0}, {1, 1})->AddComponent<QueWangBangInit>();
+    board->boardPanel = Handle<GameObject>(panel);
 
     // Overview.
     GameObject* overview = Make("overview", box, {0, -30}, {1040, 560});
@@ -105,11 +115,11 @@ GameObject* BuildRankBoard(GameObject* canvas, RawImage* lobbyHead) {
         });
     }
 
-    GameObject* prizes = Make("prizes", overview, {0, -20}, {900, 160});
+    GameObject* prizes = Make("prizes", overview, {0, -24}, {900, 170});
     board->cardsFirst = Handle<Text>(PrizeBlock("cardsFirst", prizes, {-290, 0}, 1));
     board->cardSecond = Handle<Text>(PrizeBlock("cardSecond", prizes, {0, 0}, 2));
     board->cardThree = Handle<Text>(PrizeBlock("cardThree", prizes, {290, 0}, 3));
-    GameObject* year = Tinted("yearAward", overview, {0, -20}, {880, 160}, Color::Rgb(0x2A3B44))->gameObject();
+    GameObject* year = Tinted("yearAward", overview, {0, -24}, {880, 170}, Color::Rgb(0x2A3B44))->gameObject();
     year->GetComponent<Image>()->raycastTarget = true;
     ui::Picture("trophy", year, {-300, 0}, {96, 96}, Medal(1), Image::Type::Simple, false);
     Label("yearText", year, {60, 16}, {620, 44}, "年度总冠军大奖", TS::kTitle, kGold, true);
@@ -120,7 +130,14 @@ GameObject* BuildRankBoard(GameObject* canvas, RawImage* lobbyHead) {
     Text* rule = Label("awardRuleText", overview, {0, -168}, {900, 96}, "奖励规则加载中…", TS::kSmall, kHint, false,
                        TextAnchor::UpperLeft);
     board->awardRuleText = Handle<Text>(rule);
-    Bind(MakeButton("btnMore", overview, {0, -244}, {260, 56}, "查看排行榜"), board, "ShowPanel", "0");
+    Button* moreButton = MakeButton("btnMore", overview, {0, -244}, {260, 56}, "查看排行榜");
+    Handle<QueWangBangInit> hb(board);
+    OnClick(moreButton, [hb] {
+        if (QueWangBangInit* b = hb.get()) {
+            b->SelectPanel(b->Index);  // the list's prize copies follow the selected period
+            b->ShowPanel(b->Index);
+        }
+    });
 
     // Top list.
     GameObject* top = Make("topList", box, {0, -30}, {1040, 560});
@@ -130,8 +147,10 @@ GameObject* BuildRankBoard(GameObject* canvas, RawImage* lobbyHead) {
     for (int i = 0; i < 3; ++i) {
         ui::Picture("medal" + std::to_string(i), prizeRow, {-400.0f + 300.0f * i, 0}, {40, 40}, Medal(i + 1),
                     Image::Type::Simple, false);
-        more[i] = Label(kMore[i], prizeRow, {-300.0f + 300.0f * i, 0}, {150, 40}, "", TS::kBody, kGold, true,
-                        TextAnchor::MiddleLeft);
+        more[i] = Label(kMore[i], prizeRow, {-330.0f + 300.0f * i, 0}, {80, 40}, "", TS::kBody, kGold, true,
+                        TextAnchor::MiddleRight);
+        Label("unit" + std::to_string(i), prizeRow, {-230.0f + 300.0f * i, 0}, {110, 40}, "张房卡", TS::kSmall, kBody,
+              false, TextAnchor::MiddleLeft);
     }
     board->MorePricesFirst = Handle<Text>(more[0]);
     board->MorePricesSecond = Handle<Text>(more[1]);
@@ -150,6 +169,7 @@ GameObject* BuildRankBoard(GameObject* canvas, RawImage* lobbyHead) {
     item->rankText = Handle<Text>(Label("rankText", row, {-420, 0}, {70, 56}, "", TS::kBody, kIvory, true));
     GameObject* headFrame = Make("headSlot", row, {-340, 0}, {52, 52});
     auto* head = Make("head", headFrame, {0, 0}, {52, 52})->AddComponent<RawImage>();
+    if (auto logo = Resources::LoadSprite("tlogo")) head->SetTexture(logo->texture);  // until the picture arrives
     head->raycastTarget = false;
     item->head = Handle<RawImage>(head);
     item->uname = Handle<Text>(Label("uname", row, {-120, 0}, {360, 56}, "", TS::kBody, kBody, false, TextAnchor::MiddleLeft));
@@ -188,7 +208,9 @@ void AttachPersonalPanel(GameObject* personalPanel, GameObject* toasts) {
     p.y += stripH / 2 + 6;
     box->SetLocalPosition(p);
     float stripY = p.y - size.y / 2 - 12 - stripH / 2;
-    GameObject* strip = Picture("accountActions", personalPanel, {p.x, stripY}, {size.x, stripH}, "ui/panel")->gameObject();
+    GameObject* strip =
+        ui::Picture("accountActions", personalPanel, {p.x, stripY}, {size.x, stripH}, ui::BoxSprite(), Image::Type::Sliced, false)
+            ->gameObject();
     strip->GetComponent<Image>()->raycastTarget = true;
     float w = (size.x - 60) / 4;
     const char* kNames[] = {"btnAgentInfo", "btnUnbind", "btnVerify", "btnZhuxiao"};
@@ -303,7 +325,7 @@ GameObject* BuildActivityPanel(GameObject* canvas) {
 
     GameObject* active = Make("LeftActive", box, {90, -30}, {840, 520});
     auto* picture = Make("activityImage", active, {0, 30}, {800, 400})->AddComponent<RawImage>();
-    picture->SetTexture(TutorialPage(9)->texture);
+    picture->SetTexture(ActivityPlaceholder());  // until the server's picture arrives
     picture->raycastTarget = false;
     auto* activity = active->AddComponent<ActivityPanel>();
     activity->image = Handle<RawImage>(picture);

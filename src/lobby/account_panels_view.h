@@ -2,7 +2,7 @@
 //
 // Each builder puts its panel (hidden) under `canvas`, a Canvas object laid
 // out in 1280x720 design pixels. Objects by name:
-//   "queWangBangPanel" (QueWangBangInit): box / overview (self texts
+//   "queWangBangPanel" (opened by QueWangBangInit on "QueWangBangInit"): box / overview (self texts
 //     "daySelfText".."yearSelfText", tabs "tab0".."tab3", prizes "cardsFirst",
 //     "cardSecond", "cardThree", "yearAward", "awardRuleText", "btnMore") and
 //     box / topList ("MorePricesFirst".., list "rankList/content", "btnBack");

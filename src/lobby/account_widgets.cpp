@@ -73,6 +73,7 @@ Image* Tinted(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, C
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    Look look, int fontSize) {
     LookStyle style = StyleOf(look);
+    size.y = std::max(size.y, kMinButtonHeight);
     Image* img = Picture(name, parent, at, size, style.sprite);
     img->raycastTarget = true;
     auto* button = img->gameObject()->AddComponent<Button>();
@@ -98,7 +99,7 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     GameObject* panel = ui::Make(name, parent, {0, 0}, kCover);
     Image* shade = Tinted("shade", panel, {0, 0}, kCover, Color{0, 0, 0, 0.6f});
     shade->raycastTarget = true;
-    GameObject* box = Picture("box", panel, {0, 0}, size, "ui/panel")->gameObject();
+    GameObject* box = ui::Picture("box", panel, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, false)->gameObject();
     box->GetComponent<Image>()->raycastTarget = true;
     GameObject* bar = Picture("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
@@ -127,8 +128,8 @@ InputField* MakeInput(const std::string& name, GameObject* parent, Vec2 at, Vec2
 }
 
 Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& label, bool on) {
-    GameObject* o = ui::Make(name, parent, at, {width, 52});
-    Image* hit = Tinted("hit", o, {0, 0}, {width, 52}, Color{0, 0, 0, 0});
+    GameObject* o = ui::Make(name, parent, at, {width, kMinButtonHeight});
+    Image* hit = Tinted("hit", o, {0, 0}, {width, kMinButtonHeight}, Color{0, 0, 0, 0});
     hit->raycastTarget = true;
     Image* back = Picture("Background", o, {-width / 2 + 22, 0}, {34, 34}, "ui/toggle_off", Image::Type::Simple);
     Image* check = Picture("Checkmark", back->gameObject(), {0, 0}, {34, 34}, "ui/check", Image::Type::Simple);
@@ -169,8 +170,7 @@ GameObject* MakeList(const std::string& name, GameObject* parent, Vec2 at, Vec2 
 }
 
 GameObject* MakeToastTemplate(const std::string& name, GameObject* parent) {
-    Image* pill = Picture(name, parent, {0, 0}, {620, 110}, "ui/panel");
-    pill->SetColor(Color{1, 1, 1, 0.96f});
+    Image* pill = ui::Picture(name, parent, {0, 0}, {620, 110}, ui::BoxSprite(), Image::Type::Sliced, false);
     Label("Text", pill->gameObject(), {0, 0}, {580, 100}, "", TS::kBody, kIvory, true);
     pill->gameObject()->AddComponent<AutoDestroy>();
     pill->gameObject()->SetActive(false);

@@ -26,6 +26,8 @@ inline const Color kDark = Color::Rgb(0x3A2A0A);
 inline const Color kGold = Color::Rgb(0xF4C256);
 inline const Color kField = Color::Rgb(0x1F2A33);
 inline const Vec2 kCover{4000, 4000};
+// Design height of buttons and toggles: 44 px on a 1024x768 screen (scale 0.8).
+inline constexpr float kMinButtonHeight = 56;
 
 enum class Look { Gold, Blue, Red, Slate };
 

@@ -65,7 +65,7 @@ void QueWangBangInit::Awake() {
 }
 
 void QueWangBangInit::GetQueWangBangData() {
-    gameObject()->SetActive(true);
+    if (GameObject* p = boardPanel.get()) p->SetActive(true);
     ShowOverview();
     if (RawImage* own = head.get()) {
         if (RawImage* main = headMain.get()) own->SetTexture(main->texture());

@@ -75,6 +75,7 @@ public:
     Handle<Text> MorePricesFirst, MorePricesSecond, MorePricesThree;
     Handle<RawImage> head, headMain;
     Handle<Text> textError;
+    Handle<GameObject> boardPanel;  // shown by GetQueWangBangData; the component sits outside it so it can open it
 
     void Awake() override;
 

@@ -284,7 +284,10 @@ TEST_F(AccountTest, ActivitySwitchAndTheInvitationPicture) {
     // Enabled: the servlet prepares the picture, which is fetched a second later and saved as JPG.
     ASSERT_TRUE(AwaitThat([&] { return !http.RequestsTo("/gameLzMahjong/GetQrImageServlet").empty(); }));
     ASSERT_TRUE(AwaitLog(std::string("GetQrImageServlet?id=10086&tk=***")));
-    h.Advance(1.1);
+    ASSERT_TRUE(AwaitThat([&] { return sw->IsInvoking("DownloadQR"); }));
+    h.Advance(0.9);
+    EXPECT_TRUE(http.RequestsTo("/gameLzMahjong/upImg/qr10086.png").empty());
+    h.Advance(0.2);
     std::string path = Files::DataPath("b.jpg");
     ASSERT_TRUE(AwaitThat([&] { return Files::Exists(path); }));
     auto saved = Files::ReadBytes(path);

@@ -28,7 +28,7 @@ protected:
     RankBoard() {
         http.ServeText(kRulePath, "第一名：10张房卡\n第二名：5张房卡\n第三名：2张房卡");
         panel = BuildRankBoard(canvas, nullptr);
-        board = panel->GetComponent<QueWangBangInit>();
+        board = canvas->Find("QueWangBangInit")->GetComponent<QueWangBangInit>();
         h.Frames(1);
     }
 
