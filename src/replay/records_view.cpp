@@ -57,28 +57,28 @@ GameObject* CircleRowTemplate(GameObject* parent) {
     auto* ui = row->AddComponent<History_InitUI>();
     auto* btn = row->AddComponent<PlayBackBtn>();
     ui->gameTime = Label("date", row, {-400, 0}, {220, 40}, "", TypeScale::kSmall, kHint);  // child 0
-    GameObject* players = ui::Make("players", row, {-60, 0}, {460, 100});                  // child 1
+    GameObject* players = ui::Make("players", row, {-100, 0}, {460, 100});                  // child 1
     for (int i = 0; i < 4; ++i) {
         ui->Players.emplace_back(Label("player" + std::to_string(i), players, {-172.5f + 115 * i, 0}, {110, 90}, "",
                                        TypeScale::kSmall, kIvory));
     }
-    Button* detail = ui::MakeButton("btnDetail", row, {260, 0}, {110, 56}, "ui/button", "详情", TypeScale::kBody,
+    Button* detail = ui::MakeButton("btnDetail", row, {220, 0}, {110, 56}, "ui/button", "详情", TypeScale::kBody,
                                     kDark);  // child 2
     detail->onClick.AddPersistentCall(ui, "ShowHistoryDetail");
     ui->ShowDetail = Handle<GameObject>(detail->gameObject());
-    Button* share = ui::MakeButton("btnShare", row, {380, 0}, {110, 56}, "ui/button_blue", "分享", TypeScale::kBody,
+    Button* share = ui::MakeButton("btnShare", row, {340, 0}, {110, 56}, "ui/button_blue", "分享", TypeScale::kBody,
                                    kIvory);  // child 3
     share->onClick.AddPersistentCall(btn, "ShareResultToFrends");
     // Children 4 and 5, for the privileged players only: replay a typed game number.
-    Image* field = ui::Picture("codeInput", row, {-420, -36}, {150, 36}, Resources::LoadSprite("ui/input"),
+    Image* field = ui::Picture("codeInput", row, {455, 27}, {120, 54}, Resources::LoadSprite("ui/input"),
                                Image::Type::Sliced, true);
     auto* input = field->gameObject()->AddComponent<InputField>();
     input->contentType = InputField::ContentType::IntegerNumber;
-    Text* typed = Label("Text", field->gameObject(), {0, 0}, {140, 34}, "", TypeScale::kSmall, kDark);
+    Text* typed = Label("Text", field->gameObject(), {0, 0}, {110, 50}, "", TypeScale::kSmall, kDark);
     input->textComponent = typed;
     field->gameObject()->SetActive(false);
     btn->input = input;
-    Button* play = ui::MakeButton("btnPlayCode", row, {-300, -36}, {80, 36}, "ui/button_blue", "回放",
+    Button* play = ui::MakeButton("btnPlayCode", row, {455, -29}, {120, 54}, "ui/button_blue", "回放",
                                   TypeScale::kSmall, kIvory);
     play->onClick.AddPersistentCall(btn, "PlayWithCode");
     play->gameObject()->SetActive(false);
@@ -165,7 +165,7 @@ GameObject* BuildRecordsPanel(GameObject* canvas) {
     // It lives outside the panel so the bridge's clipboard invitations reach it while the panel is shut.
     GetCopyData* copy = GetCopyData::_instance;
     if (!copy) copy = ui::Make("GetCopyData", canvas, {0, 0}, {10, 10})->AddComponent<GetCopyData>();
-    Button* paste = ui::MakeButton("btnClipboard", box, {-430, 212}, {200, 50}, "ui/button_blue", "剪贴板回放",
+    Button* paste = ui::MakeButton("btnClipboard", box, {-430, 212}, {200, 56}, "ui/button_blue", "剪贴板回放",
                                    TypeScale::kSmall, kIvory);
     paste->onClick.AddListener([h = Handle<GetCopyData>(copy)] {
         if (GetCopyData* c = h.get()) c->GetData();

@@ -149,13 +149,13 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     };
     float y = 120;
     for (const Control& c : buttons) {
-        Button* b = MakeButton(c.name, controls, {0, y}, {128, 50}, "ui/button_blue", c.label, kIvory);
+        Button* b = MakeButton(c.name, controls, {0, y}, {128, 56}, "ui/button_blue", c.label, kIvory);
         b->onClick.AddListener([hm, act = c.act] {
             if (PlaybackManager* x = hm.get()) act(*x);
         });
-        y -= 58;
+        y -= 62;
     }
-    Button* close = MakeButton("closeBtn", controls, {0, y - 6}, {128, 50}, "ui/button", overlay ? "关闭" : "返回大厅",
+    Button* close = MakeButton("closeBtn", controls, {0, y - 6}, {128, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
                                kDark);
     if (overlay) {
         close->onClick.AddListener([h = Handle<GameObject>(parent)] {
