@@ -70,15 +70,15 @@ GameObject* CircleRowTemplate(GameObject* parent) {
                                    kIvory);  // child 3
     share->onClick.AddPersistentCall(btn, "ShareResultToFrends");
     // Children 4 and 5, for the privileged players only: replay a typed game number.
-    Image* field = ui::Picture("codeInput", row, {455, 27}, {120, 54}, Resources::LoadSprite("ui/input"),
+    Image* field = ui::Picture("codeInput", row, {455, 28}, {120, 56}, Resources::LoadSprite("ui/input"),
                                Image::Type::Sliced, true);
     auto* input = field->gameObject()->AddComponent<InputField>();
     input->contentType = InputField::ContentType::IntegerNumber;
-    Text* typed = Label("Text", field->gameObject(), {0, 0}, {110, 50}, "", TypeScale::kSmall, kDark);
+    Text* typed = Label("Text", field->gameObject(), {0, 0}, {110, 52}, "", TypeScale::kSmall, kDark);
     input->textComponent = typed;
     field->gameObject()->SetActive(false);
     btn->input = input;
-    Button* play = ui::MakeButton("btnPlayCode", row, {455, -29}, {120, 54}, "ui/button_blue", "回放",
+    Button* play = ui::MakeButton("btnPlayCode", row, {455, -28}, {120, 56}, "ui/button_blue", "回放",
                                   TypeScale::kSmall, kIvory);
     play->onClick.AddPersistentCall(btn, "PlayWithCode");
     play->gameObject()->SetActive(false);
