@@ -168,7 +168,7 @@ constexpr Vec2 kOwnTile{56, 76};
 constexpr Vec2 kOwnMeld{42, 56};
 constexpr Vec2 kTableTile{34, 46};
 constexpr Vec2 kBigTile{48, 64};
-constexpr Vec2 kAcrossTile{34, 46};
+constexpr Vec2 kAcrossTile{30, 40};
 constexpr Vec2 kSideBack{44, 26};
 constexpr Vec2 kSideFace{30, 40};
 constexpr Vec2 kFlowerCell{41, 54};
@@ -225,7 +225,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
         }
         case 2: {
             const float y = H - 50;
-            const float left = -220;
+            const float left = -202;
             l.handCell = kAcrossTile;
             l.handSize = {14 * kAcrossTile.x, kAcrossTile.y};
             l.handAt = {left + l.handSize.x / 2, y};
@@ -248,13 +248,14 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.table2At = {0, 150 + 1.5f * kTableTile.y + tall * 0.4f};
             l.table2Size = {13 * kTableTile.x, kTableTile.y};
             l.table2Count = 13;
-            l.flowerAt = {-470 + 1.5f * kFlowerCell.x, H - 10 - 1.5f * kFlowerCell.y};
-            l.flowerSize = {3 * kFlowerCell.x, 3 * kFlowerCell.y};
+            // below the plate, clear of the left column and the discards
+            l.flowerAt = {-394 + 2 * kFlowerCell.x, 96 + kFlowerCell.y + tall * 0.5f};
+            l.flowerSize = {4 * kFlowerCell.x, 2 * kFlowerCell.y};
             l.flowerCorner = Corner::UpperLeft;
             l.flowerColumns = 3;
             l.outAt = {290, 215 + tall * 0.4f};
-            l.plateAt = {-290, H - 76};
-            l.readyAt = {-290, H - 160};
+            l.plateAt = {-265, H - 76};
+            l.readyAt = {-265, H - 146};
             l.bubbleAt = {-140, H - 150};
             l.resultCell = kAcrossTile;
             l.resultSize = l.handSize;
@@ -271,6 +272,8 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             const bool right = seat == 1;
             const float sx = right ? 1.0f : -1.0f;
             const float x = 420 * sx;
+            const float rightTop = 40 + tall * 0.5f;
+            const float plateY = (right ? 210 : 200) + tall * 0.5f;
             l.handCell = kSideBack;
             l.handSize = {kSideBack.x, 14 * kSideBack.y};
             l.handAxis = GAxis::Vertical;
@@ -278,8 +281,9 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
                 // First tile at the top; the drawn tile above it; melds below.
                 l.handCorner = Corner::UpperLeft;
                 l.handAlign = TextAnchor::UpperCenter;
-                l.handAt = {x, 110 - l.handSize.y / 2};
-                l.fetchAt = {x, 110 + 21};
+                // low enough that four melds keep the drawn tile under the corner buttons
+                l.handAt = {x, rightTop - l.handSize.y / 2};
+                l.fetchAt = {x, rightTop + 21};
                 l.fetchOffset = {0, kSideBack.y + 8, 0};
             } else {
                 // First tile at the bottom; the drawn tile above the last; melds below.
@@ -303,13 +307,13 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.table2Size = {6 * kTableTile.x, 6 * kTableTile.y};
             l.table2At = {sx * (80 + l.table2Size.x / 2), 0};
             l.table2Count = 6;
-            l.flowerSize = {3 * kFlowerCell.x, 5 * kFlowerCell.y};
-            l.flowerAt = {sx * 560, 130 - l.flowerSize.y / 2};
+            l.flowerSize = {3 * kFlowerCell.x, 3 * kFlowerCell.y};
+            l.flowerAt = {sx * 560, plateY - 75 - l.flowerSize.y / 2};
             l.flowerCorner = right ? Corner::UpperRight : Corner::UpperLeft;
             l.flowerColumns = 3;
             l.outAt = {sx * 330, 0};
-            l.plateAt = {sx * 560, 210 + tall * 0.5f};
-            l.readyAt = {sx * 560, 305 + tall * 0.5f};
+            l.plateAt = {sx * 560, plateY};
+            l.readyAt = {sx * 330, 95};
             l.bubbleAt = {sx * 330, 120};
             l.resultCell = kSideFace;
             l.resultSize = {2 * kSideFace.x, 7 * kSideFace.y};
@@ -320,7 +324,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
                 l.resultCorner = Corner::UpperLeft;
                 l.resultAlign = TextAnchor::UpperCenter;
                 l.resultAt = l.handAt;
-                l.resultFetchAt = {x, 110 + 30};
+                l.resultFetchAt = {x, rightTop + 30};
             } else {
                 l.resultCorner = Corner::LowerLeft;
                 l.resultAlign = TextAnchor::LowerCenter;
