@@ -20,6 +20,7 @@ protected:
 
     // A marquee on a text showing "welcome"; returns once its download is answered.
     void Start(const std::string& body, int status = 200) {
+        h.log().Clear();  // the wait below reads this download's log only
         http.ServeText("/notice.txt", body, status);
         GameObject* bar = GameObject::Create("noticeBar");
         text = GameObject::Create("noticeText", bar)->AddComponent<Text>();
