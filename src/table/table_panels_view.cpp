@@ -25,6 +25,7 @@
 #include "table/send_locinfo.h"
 #include "table/setting_init.h"
 #include "table/show_game_end.h"
+#include "table/table_timer.h"
 #include "table/ui_manager.h"
 
 namespace mj {
@@ -354,8 +355,8 @@ GameObject* BuildMaiZuiPanel(GameObject* canvas) {
 }
 
 GameObject* BuildQuitPanel(GameObject* canvas, ClickUIAction* actions) {
-    GameObject* box = Dialog("quitPanel", canvas, "解散房间", {620, 340}, false);
-    Label("text", box, {0, 20}, {540, 120}, "有玩家申请解散房间，是否同意？", TypeScale::kBody, kBody);
+    GameObject* box = Dialog("quitPanel", canvas, "强制退出", {620, 340}, false);
+    Label("text", box, {0, 20}, {540, 120}, "有玩家申请强制退出，是否同意？", TypeScale::kBody, kBody);
     Button* agree = MakeButton("btnAgree", box, {-130, -110}, {220, 64}, "同意");
     Bind(agree, actions, "responseDismiss");
     ShowOnClick(agree, Panel(box), false);
@@ -422,6 +423,11 @@ void BuildButtonBar(GameObject* canvas, ClickUIAction* actions, GameObject* sett
 }
 
 void BuildSounds(GameObject* canvas) {
+    if (GameObject* timerObject = canvas->FindDeep("TableTimer")) {
+        if (auto* timer = timerObject->GetComponent<TableTimer>(); timer && !timer->countDownClip) {
+            timer->countDownClip = AudioClips::Load("countdown");
+        }
+    }
     GameObject* sounds = GameObject::Create("TableSounds", canvas);
     sounds->AddComponent<AudioMJResources>()->LoadShippedClips();
     GameObject::Create("OutBoneAudioEffect", sounds)->AddComponent<OutBoneAudioEffect>();
