@@ -371,15 +371,15 @@ GameObject* BuildTutorialPanel(GameObject* canvas) {
     pagesTab->SetGroup(group);
     rulesTab->SetGroup(group);
 
-    GameObject* pages = Make("pages", box, {0, -40}, {900, 500});
+    GameObject* pages = Make("pages", box, {0, -60}, {900, 500});
     auto* tut = panel->AddComponent<TUTimageSwitch>();
     for (int i = 0; i < TUTimageSwitch::kPages; ++i) tut->sprites[static_cast<std::size_t>(i)] = TutorialPage(i);
-    Image* image = ui::Picture("tutImage", pages, {0, 40}, {800, 420}, tut->sprites[0], Image::Type::Simple, false);
+    Image* image = ui::Picture("tutImage", pages, {0, 30}, {760, 380}, tut->sprites[0], Image::Type::Simple, false);
     tut->tutImage = Handle<Image>(image);
-    Bind(MakeButton("btnBack", pages, {-160, -212}, {220, 56}, "上一页", Look::Blue), tut, "GoBack");
-    Bind(MakeButton("btnForward", pages, {160, -212}, {220, 56}, "下一页"), tut, "GoForward");
+    Bind(MakeButton("btnBack", pages, {-160, -210}, {220, 56}, "上一页", Look::Blue), tut, "GoBack");
+    Bind(MakeButton("btnForward", pages, {160, -210}, {220, 56}, "下一页"), tut, "GoForward");
 
-    GameObject* rules = Make("rules", box, {0, -40}, {900, 500});
+    GameObject* rules = Make("rules", box, {0, -60}, {900, 500});
     Label("rulesText", rules, {0, 20}, {800, 420},
           "推倒胡：自摸或点炮胡牌，可碰可杠。\n买嘴：开局前选择买嘴，胡牌按嘴数加分。\n一二四：胡牌时按番数计一、二、四分。\n小花、小包子：花牌与包子另计。",
           TS::kBody, kBody, false, TextAnchor::UpperLeft);
