@@ -17,6 +17,7 @@
 #include "table/player_node.h"
 #include "table/seat_view.h"
 #include "table/set_an_gang_image_value.h"
+#include "table/show_room_code.h"
 #include "table/table_panels_view.h"
 #include "table/ui_manager.h"
 
@@ -32,8 +33,8 @@ const Color kHint{0.78f, 0.84f, 0.86f, 1};
 const Color kDark = Color::Rgb(0x3A2A0A);
 
 // The option buttons: one row above the own hand, packed toward the drawn tile.
-constexpr Vec2 kOptionCell{128, 80};
-constexpr float kOptionGap = 14;
+constexpr Vec2 kOptionCell{116, 76};
+constexpr float kOptionGap = 12;
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
                    const std::string& label, int fontSize, Color textColor) {
@@ -126,30 +127,32 @@ GameObject* BuildGameScene(bool ipad) {
     }
     for (int code : {28, 29, 30, 31}) m->directions.push_back(Resources::LoadSprite(std::to_string(code)));
 
-    // Room information in the top-left corner.
-    GameObject* info = ui::Make("roomInfo", canvas, {-W + 128, H - 46}, {240, 80});
+    // Room information in the top-left corner: room code, hand and length, the hand code.
+    GameObject* info = ui::Make("roomInfo", canvas, {-W + 136, H - 42}, {264, 78});
     Image* infoBack = info->AddComponent<Image>();
     infoBack->SetSprite(Resources::LoadSprite("ui/panel"));
     infoBack->SetType(Image::Type::Sliced);
     infoBack->raycastTarget = false;
-    Info("roomCaption", info, {-44, 20}, 80, "房号", TypeScale::kSmall, kHint);
-    m->roomCodeText = Info("roomCodeText", info, {38, 20}, 140, "", TypeScale::kBody, kGold, true);
-    m->boardNumText = Info("boardNumText", info, {-92, -16}, 40, "", TypeScale::kSmall, kIvory, true,
-                           TextAnchor::MiddleRight);
-    Info("boardCaption", info, {-50, -16}, 40, "局", TypeScale::kSmall, kHint);
-    m->payWayText = Info("payWayText", info, {-6, -16}, 60, "", TypeScale::kSmall, kIvory);
-    m->ling = Info("ling", info, {62, -16}, 30, "", TypeScale::kSmall, kGold, true, TextAnchor::MiddleRight);
-    Info("lingCaption", info, {92, -16}, 40, "风", TypeScale::kSmall, kHint);
+    const float x0 = -122;
+    Info("roomCaption", info, {x0 + 22, 24}, 44, "房号", TypeScale::kSmall, kHint);
+    m->roomCodeText = Info("roomCodeText", info, {x0 + 48 + 60, 24}, 120, "", TypeScale::kSmall, kGold, true);
+    m->roomCodeText.get()->gameObject()->AddComponent<ShowRoomCode>()->roomcode = m->roomCodeText;
+    Info("boardCaption", info, {x0 + 12, 0}, 24, "第", TypeScale::kSmall, kHint);
+    m->boardNumText = Info("boardNumText", info, {x0 + 44, 0}, 40, "1", TypeScale::kSmall, kIvory, true,
+                           TextAnchor::MiddleCenter);
+    Info("boardUnit", info, {x0 + 76, 0}, 24, "局", TypeScale::kSmall, kHint);
+    m->payWayText = Info("payWayText", info, {x0 + 124, 0}, 60, "", TypeScale::kSmall, kIvory);
+    m->ling = Info("ling", info, {x0 + 190, 0}, 24, "东", TypeScale::kSmall, kGold, true, TextAnchor::MiddleRight);
+    Info("lingCaption", info, {x0 + 222, 0}, 40, "风圈", TypeScale::kSmall, kHint);
+    m->gameCodeText = Info("gameCodeText", info, {x0 + 122, -24}, 244, "", TypeScale::kSmall, kHint);
     m->WayText = Info("WayText", info, {0, -60}, 220, "", TypeScale::kSmall, kHint);
     m->WayText.get()->gameObject()->SetActive(false);
-    // The hand code under the box, small (it carries a long hint).
-    m->gameCodeText = Info("gameCodeText", canvas, {-W + 158, H - 100}, 300, "", TypeScale::kSmall, kHint);
 
     // Tiles left, under the turn timer.
     GameObject* left = ui::Make("leftNum", canvas, {0, -96}, {150, 36});
-    Info("leftCaption", left, {-40, 0}, 50, "剩余", TypeScale::kSmall, kHint, false, TextAnchor::MiddleRight);
-    m->leftNumText = Info("leftNumText", left, {18, 0}, 60, "", TypeScale::kBody, kGold, true, TextAnchor::MiddleLeft);
-    Info("leftUnit", left, {64, 0}, 30, "张", TypeScale::kSmall, kHint);
+    Info("leftCaption", left, {-50, 0}, 50, "剩余", TypeScale::kSmall, kHint, false, TextAnchor::MiddleRight);
+    m->leftNumText = Info("leftNumText", left, {0, 0}, 50, "", TypeScale::kBody, kGold, true, TextAnchor::MiddleCenter);
+    Info("leftUnit", left, {40, 0}, 30, "张", TypeScale::kSmall, kHint);
 
     // Ready, early start and invite, in the free centre before a hand.
     const float readyY = -H + 200;
@@ -197,16 +200,16 @@ GameObject* BuildGameScene(bool ipad) {
     grid->constraint = GridLayoutGroup::Constraint::FixedRowCount;
     grid->constraintCount = 1;
     grid->childAlignment = TextAnchor::MiddleRight;
-    // Right to left: pass nearest the drawn tile, then the strongest option.
+    // Right to left: pass nearest the drawn tile, then the strongest option; ting and its cancel last.
     m->giveUpBtn = OptionButton(row, "giveUpBtn", "过", "ui/panel_light", kDark, &ClickUIAction::GiveUpOther);
     m->fetchGiveupBtn = OptionButton(row, "fetchGiveupBtn", "过", "ui/panel_light", kDark, &ClickUIAction::GiveUpSelf);
-    m->tingCancelBtn = OptionButton(row, "tingCancelBtn", "取消", "ui/panel_light", kDark, nullptr);
     m->huBtn = OptionButton(row, "huBtn", "胡", "ui/button_red", kIvory, &ClickUIAction::HuOther);
     m->fetchHuBtn = OptionButton(row, "fetchHuBtn", "自摸", "ui/button_red", kIvory, &ClickUIAction::HuSelf);
     m->gangBtn = OptionButton(row, "gangBtn", "杠", "ui/button", kDark, &ClickUIAction::GangOther);
     m->fetchAngangBtn = OptionButton(row, "fetchAngangBtn", "暗杠", "ui/button", kDark, &ClickUIAction::GangSelf);
     for (int k = 0; k < 4; ++k) m->anGangSelects.emplace_back(KongChoice(row, k));
     m->pengBtn = OptionButton(row, "pengBtn", "碰", "ui/button", kDark, &ClickUIAction::PengOther);
+    m->tingCancelBtn = OptionButton(row, "tingCancelBtn", "取消", "ui/panel_light", kDark, nullptr);
     m->tingBtn = OptionButton(row, "tingBtn", "听", "ui/button_blue", kIvory, &ClickUIAction::ResponseTing);
     {
         // Cancel only closes the ting offer.

@@ -526,6 +526,8 @@ void UIManager::OnStartGameLine(const OnStartGame& start) {
     if (Text* t = boardNumText.get()) t->SetText(std::to_string(start.boardNum));
     if (Text* t = leftNumText.get()) t->SetText(std::to_string(start.left));
     SetActive(readyBtn, false);
+    // The hand is on: starting early is no longer a choice.
+    SetActive(earlyReadyBtn, false);
 
     for (PlayerNode* seat : Seats()) {
         if (Own(seat->pos)) seat->bones = start.bones.value_or("");

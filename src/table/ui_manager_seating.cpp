@@ -195,8 +195,10 @@ void UIManager::UserJoin(const OnUserJoin& join) {
     GameObject* parent = playerUInodeList[join.pos].get();
     if (!parent || parent->childCount() > 0) return;
     NewPlate(parent, join.uname.value_or(""), join.credit, std::to_string(join.head));
-    // Everyone already seated counts the newcomer, so the room reads full for all.
+    // Everyone already seated counts the newcomer, so the room reads full for all;
+    // a full room has nothing to start early.
     ++currentNum;
+    if (currentNum >= OnlineGameInfo::maxPlayer.load()) SetActive(earlyReadyBtn, false);
     if (PlayerNode* seat = SeatByPos(join.pos)) {
         seat->uid = join.uid;
         seat->uname = join.uname.value_or("");

@@ -69,6 +69,7 @@ protected:
     explicit TableTest(bool ipad = false) {
         Screen::SetSize(ipad ? 1024 : 1280, ipad ? 768 : 720);
         OnlineGameInfo::uid = kUid;
+        OnlineGameInfo::roomcode = 386521;
         UIManager::canClick = true;
         UIManager::timeOut = 1.0f;
         root->DontDestroyOnLoad();
