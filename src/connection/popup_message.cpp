@@ -256,7 +256,8 @@ void PopupMessage::Choose() {
 }
 
 void PopupMessage::ReGetIp() {
-    auto answer = HttpClient::Get(ConstInfo::ipUrl());
+    auto answer =
+        HttpClient::Get(ConstInfo::ipUrl(), CloudFileOptions(kAddressFileBytes, TestLoom::ConnectTimeoutMs()));
     if (!answer) {
         Log::Error("ReGetIp: " + answer.error());
         return;

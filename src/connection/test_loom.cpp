@@ -489,12 +489,12 @@ void TestLoom::OnOverTimerEnd() {
 void TestLoom::OnUserCleanRoomFuc() { ConnectionHooks::cleanAgentRooms(); }
 
 void TestLoom::HTTPSGet(const std::string& url) {
-    auto body = HttpClient::GetText(url);
-    if (!body) {
-        Log::Error(body.error());
+    auto answer = HttpClient::Get(url, CloudFileOptions(kAddressFileBytes, ConnectTimeoutMs()));
+    if (!answer) {
+        Log::Error(answer.error());
         return;
     }
-    AcceptServerAddress(body.value(), "HTTPSGet");
+    AcceptServerAddress(answer.value().text(), "HTTPSGet");
 }
 
 void TestLoom::CheckServer(const std::vector<std::string>& servers) {

@@ -85,7 +85,7 @@ public:
     void OnOverTimerEnd();
     void OnUserCleanRoomFuc();
 
-    // Blocking HTTPS GET; the body becomes ConstInfo::ip.
+    // Blocking GET of the address file with the connect's time-out; the body becomes ConstInfo::ip.
     void HTTPSGet(const std::string& url);
 
     // The start routine, run once when the start-up component has made the

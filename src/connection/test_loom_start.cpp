@@ -62,7 +62,8 @@ Task TestLoom::StartRoutine() {
         Log::Info("没有cookie，不能自动登陆");
     }
 
-    auto config = HttpClient::GetAsync(ConstInfo::cloudUrl("lanshimj/LantingConfig.txt"), CloudFileOptions(kConfigFileBytes));
+    auto config =
+        HttpClient::GetAsync(ConstInfo::cloudUrl("lanshimj/LantingConfig.txt"), CloudFileOptions(kConfigFileBytes));
     co_await config->Wait();
     if (!config->ok()) {
         Log::Warning("3: remote configuration not read: " + config->error());

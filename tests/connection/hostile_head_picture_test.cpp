@@ -82,7 +82,8 @@ TEST_F(HeadPicture, IsDownloadedOnceASignIn) {
 TEST_F(HeadPicture, APictureOverTheHeadBoundIsNotShown) {
     cloud.ServeBytes("/big.png", Png(1500, 8), "image/png");
     SignIn("/big.png");
-    ASSERT_TRUE(h.Await([&] { return h.log().Contains("头像问题：fail to download head image"); })) << h.log().Joined();
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("头像问题：fail to download head image"); }))
+        << h.log().Joined();
     EXPECT_EQ(Head()->texture(), nullptr);
 }
 
