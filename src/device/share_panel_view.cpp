@@ -51,7 +51,7 @@ GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, con
     auto* shade = ui::Picture("shade", *root, {0, 0}, kCover, Resources::LoadSprite("ui/white"), Image::Type::Simple,
                               true);
     shade->SetColor(Color{0, 0, 0, 0.55f});
-    GameObject* box = Sliced("box", *root, {0, 0}, size, "ui/panel", true)->gameObject();
+    GameObject* box = ui::Picture("box", *root, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     GameObject* bar = Sliced("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
     Button* close = MakeButton("btnClose", box, {size.x / 2 - 38, size.y / 2 - 36}, {56, 56}, "×", "ui/button_red",

@@ -150,7 +150,7 @@ GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, con
                      GameObject** root) {
     *root = Make(name, parent, {0, 0}, kCover);
     Tinted("shade", *root, {0, 0}, kCover, Color{0, 0, 0, 0.55f}, true);
-    GameObject* box = Sliced("box", *root, {0, 0}, size, "ui/panel", true)->gameObject();
+    GameObject* box = ui::Picture("box", *root, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     GameObject* bar = Sliced("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
     Button* close = MakeButton("btnClose", box, {size.x / 2 - 38, size.y / 2 - 36}, {56, 56}, "×", kRedLook, TS::kTitle);
@@ -316,7 +316,7 @@ Toggle* Tab(GameObject* parent, int index, Vec2 at, const std::string& label, To
 GameObject* BuildBindPanel(GameObject* root) {
     GameObject* panel = Make("bindPanel", root, {0, 0}, kCover);
     Tinted("shade", panel, {0, 0}, kCover, Color{0, 0, 0, 0.45f}, true);
-    GameObject* box = Sliced("box", panel, {0, 0}, {560, 330}, "ui/panel", true)->gameObject();
+    GameObject* box = ui::Picture("box", panel, {0, 0}, {560, 330}, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     GameObject* bar = Sliced("titleBar", box, {0, 129}, {548, 60}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {420, 56}, "绑定成员", TS::kTitle, kIvory, true);
     ShowOnClick(MakeButton("btnClose", box, {242, 129}, {56, 56}, "×", kRedLook, TS::kTitle), panel, false);

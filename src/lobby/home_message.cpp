@@ -164,6 +164,11 @@ void HomeMessage::ClearnContent() {
     ClearRows(roomRootContent);
 }
 
+void HomeMessage::RaiseOverPanels() {
+    // A row of another panel (the room list) opened the detail: the home comes over it.
+    if (GameObject* o = gameObject()) o->SetAsLastSibling();
+}
+
 std::string HomeMessage::NormalRoomsUrl(int clickroomway) {
     switch (clickroomway) {
         case 3: return ConstInfo::GetAARoomsServlet() + "?a=" + PercentEncode(OnlineGameInfo::reportTo.get());
@@ -228,6 +233,7 @@ Task HomeMessage::GetNormalUserData(int gen) {
 }
 
 void HomeMessage::GetHomeDetailData(const JsonRoomItem& item) {
+    RaiseOverPanels();
     SetShown(CloseBtn, true);
     SetShown(nomalObject, false);
     SetShown(roomDetailPanel, true);
@@ -264,6 +270,7 @@ Task HomeMessage::InitRoomInfo(std::string roomcode, int gen) {
 }
 
 void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
+    RaiseOverPanels();
     SetShown(CloseBtn, true);
     SetShown(roomDetailPanel, true);
     ClearRows(roomDetailContent);
@@ -397,7 +404,10 @@ void HomeMessage::DelectMessage() {
 
 void HomeMessage::HideRedTag() { SetShown(newMsgRedTag, false); }
 
-void HomeMessage::ShowShareRoom() { SetShown(sharePanel, true); }
+void HomeMessage::ShowShareRoom() {
+    if (GameObject* panel = sharePanel.get()) panel->SetAsLastSibling();  // over whichever list asked
+    SetShown(sharePanel, true);
+}
 
 void HomeMessage::BindUser(int UserId, int way) {
     ResponseAgentUser request;

@@ -77,6 +77,7 @@ public:
     static std::string NormalRoomsUrl(int clickroomway);
 
 private:
+    void RaiseOverPanels();
     Task GetNormalUserData(int gen);
     Task GetDelegateData(int gen);
     Task InitRoomInfo(std::string roomcode, int gen);

@@ -126,6 +126,9 @@ TEST_F(Social, EveryPanelIsReachedFromTheLobbysButtons) {
     ASSERT_TRUE(Shown("Canvas/RoomMessage"));
     EXPECT_NE(AgentSet::_instance, nullptr);
     ASSERT_TRUE(h.Await([&] { return FindPath("Canvas/RoomMessage/box/agentList/agentScroll")->childCount() == 1; }));
+    // Its rows' invitation comes over the list too.
+    Tap(FindPath("Canvas/RoomMessage/box/agentList/agentScroll")->GetChild(0)->Path() + "/inviteFriend");
+    Tap("Canvas/sharePanel/box/btnClose");
     Tap("Canvas/RoomMessage/box/btnClose");
 
     Tap("Canvas/clubPanel/box/header/btnInvite");
