@@ -131,6 +131,34 @@ struct Client {
     }
 };
 
+// Shows `panel` as a player sees it when it is the last thing opened: the
+// shown objects drawn over it (later siblings, the children of canvases of a
+// higher or equal order) are hidden.
+void ShowOnTop(Engine& engine, GameObject* panel) {
+    panel->SetActive(true);
+    GameObject* parent = panel->parent();
+    if (!parent) return;
+    bool after = false;
+    for (GameObject* sibling : parent->Children()) {
+        if (sibling == panel) {
+            after = true;
+        } else if (after && sibling->activeSelf()) {
+            sibling->SetActive(false);
+        }
+    }
+    Canvas* own = parent->GetComponent<Canvas>();
+    int order = own ? own->sortingOrder : 0;
+    for (GameObject* root : engine.Roots()) {
+        if (root->IsDestroyed() || !root->activeInHierarchy()) continue;
+        for (Canvas* c : root->GetComponentsInChildren<Canvas>(false)) {
+            if (c == own || !c->enabled() || !c->isRootCanvas() || c->sortingOrder < order) continue;
+            for (GameObject* child : c->gameObject()->Children()) {
+                if (child->activeSelf()) child->SetActive(false);
+            }
+        }
+    }
+}
+
 std::vector<View> Discover() {
     std::vector<std::string> scenes;
     {
@@ -174,23 +202,33 @@ void RunView(benchmark::State& state, View v) {
             c.Stop();
             return;
         }
-        panel->SetActive(true);
+        ShowOnTop(c.h->engine(), panel);
     }
     c.h->Frames(1);  // the first frame with the view up fills the caches
-    double worst = 0, total = 0;
+    double worst = 0, total = 0, worstDraw = 0;
     long frames = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        // the frame the client runs: its components' updates and the drawing
+        auto t0 = Clock::now();
         c.h->Frames(1);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         worst = std::max(worst, ms);
         total += ms;
         ++frames;
+        // the drawing alone, once more
+        state.PauseTiming();
+        auto d0 = Clock::now();
+        c.renderer->RenderFrame();
+        worstDraw = std::max(worstDraw, std::chrono::duration<double, std::milli>(Clock::now() - d0).count());
+        state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst;
+    state.counters["worst_draw_ms"] = worstDraw;
     state.counters["mean_ms"] = frames ? total / frames : 0;
     state.counters["graphics"] = c.renderer->stats().graphics;
     state.counters["bakes"] = c.renderer->stats().bakes;
+    state.counters["blended_Mpx"] = c.renderer->stats().blendedFillPixels / 1e6;
     state.SetLabel(worst < kLimitMs ? "every frame under 8 ms: ok" : "a frame OVER 8 ms");
     if (worst > g_worst.ms) g_worst = {v.Name(), worst};
     // MJ_RENDER_BENCH_SHOT=dir: keep a picture of each view to look at
@@ -225,8 +263,11 @@ void BM_StartSceneFramesAfterResize(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // MJ_RENDER_BENCH_FRAMES: frames timed in each view (30), more for a profile
+    const char* frames = std::getenv("MJ_RENDER_BENCH_FRAMES");
+    const int n = frames ? std::max(1, std::atoi(frames)) : 30;
     for (const mj::View& v : mj::Discover()) {
-        benchmark::RegisterBenchmark(v.Name().c_str(), mj::RunView, v)->Unit(benchmark::kMillisecond)->Iterations(30);
+        benchmark::RegisterBenchmark(v.Name().c_str(), mj::RunView, v)->Unit(benchmark::kMillisecond)->Iterations(n);
     }
     benchmark::RegisterBenchmark("StartSceneFramesAfterResize", mj::BM_StartSceneFramesAfterResize)
         ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string_view>
@@ -100,6 +101,21 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     s.open[key] = font;
     return font;
+}
+
+bool Fonts::IsOpen(int pixelSize, bool bold) {
+    if (bold && !HasBoldFace()) bold = false;
+    return S().open.count({std::clamp(pixelSize, 4, 400), bold}) > 0;
+}
+
+int Fonts::NearestOpen(int pixelSize, bool bold) {
+    if (bold && !HasBoldFace()) bold = false;
+    int best = 0;
+    for (const auto& [key, font] : S().open) {
+        if (key.second != bold) continue;
+        if (!best || std::abs(key.first - pixelSize) < std::abs(best - pixelSize)) best = key.first;
+    }
+    return best;
 }
 
 int Fonts::LineHeight(int pixelSize) {

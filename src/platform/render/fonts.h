@@ -28,6 +28,10 @@ public:
     static TTF_Font* Get(int pixelSize, bool bold = false);
     // Whether bold text gets the bold face (else the regular one).
     static bool HasBoldFace();
+    // Whether Get at this size would return a font already open (opening one
+    // costs milliseconds); the open size nearest to it, or 0 when none is.
+    static bool IsOpen(int pixelSize, bool bold = false);
+    static int NearestOpen(int pixelSize, bool bold = false);
 
     // Pixel height of one line of text at this size.
     static int LineHeight(int pixelSize);

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/render/fonts.h"
 #include "platform/render/resample.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/event_system.h"
@@ -26,7 +27,9 @@ namespace mj {
 namespace {
 
 constexpr long kEvictAfterFrames = 180;
-constexpr long kBakePixelsPerFrame = 1'500'000;
+// Pixels resized a frame (read and written); the rest are stretched by SDL until a later frame resizes them.
+constexpr long kBakePixelsPerFrame = 400'000;
+constexpr int kFontOpensPerFrame = 1;
 constexpr std::size_t kMaxEntries = 3000;
 
 Renderer* g_current = nullptr;
@@ -47,7 +50,15 @@ struct Cached {
     SDL_Texture* texture = nullptr;  // null: nothing to draw (an empty text)
     int w = 0, h = 0;
     long lastUsed = 0;
+    bool opaque = false;  // every pixel fully opaque: copied without blending when not faded
 };
+
+bool AllOpaque(const std::uint8_t* rgba, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (rgba[i * 4 + 3] != 255) return false;
+    }
+    return pixels > 0;
+}
 
 // Where and how big a graphic is, in target pixels (y down).
 struct Placement {
@@ -90,6 +101,7 @@ struct DrawContext {
     int width = 0, height = 0;
     long frame = 0;
     long bakeBudget = 0;
+    int fontOpens = 0;  // font sizes opened this frame
     RenderStats stats;
     struct RawEntry {
         Cached cached;
@@ -101,7 +113,8 @@ struct DrawContext {
     bool clipping = false;
     SDL_Rect clip{};
     struct PlainEntry {
-        bool plain = false;
+        bool plain = false;   // every pixel the same
+        bool opaque = false;  // every pixel fully opaque
         std::uint32_t rgba = 0;
     };
     std::unordered_map<std::string, PlainEntry> plain;  // by texture version and part
@@ -133,12 +146,12 @@ struct DrawContext {
             };
             std::uint32_t first = at(x0, y0);
             e.plain = true;
-            for (int y = y0; y < y1 && e.plain; ++y) {
+            e.opaque = true;
+            for (int y = y0; y < y1 && (e.plain || e.opaque); ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    if (at(x, y) != first) {
-                        e.plain = false;
-                        break;
-                    }
+                    std::uint32_t v = at(x, y);
+                    if (v != first) e.plain = false;
+                    if ((v & 0xFF) != 0xFF) e.opaque = false;
                 }
             }
             e.rgba = first;
@@ -196,8 +209,11 @@ struct DrawContext {
         if (texts.size() > kMaxEntries) Evict(texts, 1);
     }
 
+    // Off screen the textures are streaming ones, whose pixels Blit reads.
+    int TextureAccess() const { return surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+
     SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, TextureAccess(), w, h);
         if (!t) return nullptr;
         std::vector<std::uint8_t> argb(static_cast<std::size_t>(w) * h * 4);
         SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
@@ -215,7 +231,8 @@ struct DrawContext {
         if (!e.cached.texture || e.version != tex.version()) {
             // versions are unique across textures, so a new texture at a reused address is caught too
             if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
-            e.cached = {Upload(tex.pixels().data(), tex.width(), tex.height()), tex.width(), tex.height(), frame};
+            e.cached = {Upload(tex.pixels().data(), tex.width(), tex.height()), tex.width(), tex.height(), frame,
+                        AllOpaque(tex.pixels().data(), static_cast<std::size_t>(tex.width()) * tex.height())};
             e.version = tex.version();
             if (!e.cached.texture) {
                 raw.erase(&tex);
@@ -254,7 +271,7 @@ struct DrawContext {
                                   : Resample(tex, from, dw, dh, window);
             int w = windowed ? window.w : dw, h = windowed ? window.h : dh;
             if (quarters || flipX || flipY) pixels = Orient(pixels, w, h, quarters, flipX, flipY);
-            Cached c{Upload(pixels.data(), w, h), w, h, frame};
+            Cached c{Upload(pixels.data(), w, h), w, h, frame, AllOpaque(pixels.data(), static_cast<std::size_t>(w) * h)};
             if (!c.texture) return nullptr;
             ++stats.bakes;
             stats.bakedPixels += static_cast<long>(w) * h;
@@ -310,14 +327,87 @@ SDL_Rect Snap(const Placement& p) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Modulate(SDL_Texture* t, Color c) {
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
+#if defined(__GNUC__) && !defined(__clang__)
+#define MJ_VECTORISE __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default")))
+#else
+#define MJ_VECTORISE
+#endif
+
+// Blends `n` straight-alpha ARGB pixels over a row, faded by `fade` (0..255):
+// source over, as SDL's blend mode does, two channels at a time in 16-bit lanes.
+MJ_VECTORISE void BlendPixels(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, std::uint32_t fade) {
+    for (int x = 0; x < n; ++x) {
+        std::uint32_t p = s[x], q = d[x];
+        std::uint32_t a = ((p >> 24) * fade + 128) * 257 >> 16;  // alpha times fade / 255
+        std::uint32_t inv = 255 - a;
+        std::uint32_t lo = (p & 0x00FF00FFu) * a + (q & 0x00FF00FFu) * inv + 0x00800080u;
+        std::uint32_t hi = (((p >> 8) & 0x000000FFu) | 0x00FF0000u) * a + ((q >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+        lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        d[x] = lo | hi;
+    }
+}
+
+// Copies `src` of the texture (all of it when null) onto `dst`. Off screen, an
+// unscaled, untinted copy is done here straight into the frame (SDL's
+// software blend goes pixel by pixel through its generic path); else by SDL.
+void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    int access = 0;
+    SDL_QueryTexture(t, &format, &access, &tw, &th);
+    SDL_Rect s = src ? *src : SDL_Rect{0, 0, tw, th};
+    Uint8 r = 255, g = 255, b = 255, fade = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &fade);
+    SDL_GetTextureBlendMode(t, &mode);
+    bool direct = ctx.surface && access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
+                  s.w == dst->w && s.h == dst->h && r == 255 && g == 255 && b == 255 &&
+                  (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && s.x >= 0 && s.y >= 0 &&
+                  s.x + s.w <= tw && s.y + s.h <= th;
+    if (!direct) {
+        SDL_RenderCopy(ctx.renderer, t, src, dst);
+        return;
+    }
+    SDL_Rect v = ctx.Visible(), cut{};
+    if (!SDL_IntersectRect(dst, &v, &cut) || fade == 0) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        SDL_RenderCopy(ctx.renderer, t, src, dst);
+        return;
+    }
+    SDL_RenderFlush(ctx.renderer);  // what is queued lands first
+    SDL_Surface* f = ctx.surface;
+    SDL_LockSurface(f);
+    int sx = s.x + (cut.x - dst->x), sy = s.y + (cut.y - dst->y);
+    for (int y = 0; y < cut.h; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(f->pixels) +
+                                                      static_cast<std::size_t>(cut.y + y) * f->pitch) + cut.x;
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                static_cast<std::size_t>(sy + y) * pitch) + sx;
+        if (mode == SDL_BLENDMODE_NONE) {
+            std::memcpy(out, in, static_cast<std::size_t>(cut.w) * 4);
+        } else {
+            BlendPixels(out, in, cut.w, fade);
+        }
+    }
+    SDL_UnlockSurface(f);
+    SDL_UnlockTexture(t);
+}
+
+// Tint and fade for the next copy; an opaque picture copied straight and unfaded is not blended.
+void Modulate(const Cached* t, Color c, bool straight = true) {
+    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
+    bool copy = straight && t->opaque && Byte(c.a) == 255;
+    SDL_SetTextureBlendMode(t->texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Copy(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const Placement& p, const SDL_Rect& dst) {
     if (!p.rotated() && !p.flipX && !p.flipY) {
-        SDL_RenderCopy(ctx.renderer, t, src, &dst);
+        Blit(ctx, t, src, &dst);
         return;
     }
     int flip = (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -337,8 +427,49 @@ SDL_FPoint Corner(const Placement& p, float u, float v) {
     return {p.cx + x * c - y * s, p.cy + x * s + y * c};
 }
 
+// Blends a colour over a rectangle of the software target in place: SDL's
+// blended fill goes pixel by pixel through its generic path, this loop is
+// vectorised. Same result: source over, alpha included.
+// One row: two channels at a time in 16-bit lanes (s * a + d * (255 - a) stays under 65536).
+MJ_VECTORISE void BlendRow(std::uint32_t* __restrict row, int n, std::uint32_t rb, std::uint32_t ag, std::uint32_t inv) {
+    for (int x = 0; x < n; ++x) {
+        std::uint32_t p = row[x];
+        std::uint32_t lo = (p & 0x00FF00FFu) * inv + rb + 0x00800080u;
+        std::uint32_t hi = ((p >> 8) & 0x00FF00FFu) * inv + ag + 0x00800080u;
+        lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;  // divided by 255, rounded
+        hi = (hi + ((hi >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        row[x] = lo | hi;
+    }
+}
+
+void BlendIntoSurface(DrawContext& ctx, SDL_Rect r, Color c) {
+    SDL_Rect v = ctx.Visible(), cut{};
+    if (!SDL_IntersectRect(&r, &v, &cut)) return;
+    SDL_RenderFlush(ctx.renderer);  // what is queued lands first
+    // ARGB8888: A R G B from the top byte down
+    const std::uint32_t a = Byte(c.a), inv = 255 - a;
+    const std::uint32_t rb = (Byte(c.r) * a) << 16 | (Byte(c.b) * a), ag = (255 * a) << 16 | (Byte(c.g) * a);
+    SDL_Surface* s = ctx.surface;
+    if (a == 255) {
+        SDL_FillRect(s, &cut, SDL_MapRGBA(s->format, Byte(c.r), Byte(c.g), Byte(c.b), 255));
+        return;
+    }
+    ctx.stats.blendedFillPixels += static_cast<long>(cut.w) * cut.h;
+    SDL_LockSurface(s);
+    for (int y = cut.y; y < cut.y + cut.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                      static_cast<std::size_t>(y) * s->pitch) + cut.x;
+        BlendRow(row, cut.w, rb, ag, inv);
+    }
+    SDL_UnlockSurface(s);
+}
+
 void FillPlain(DrawContext& ctx, const Placement& p, Color c) {
     if (c.a <= 0) return;
+    if (!p.rotated() && ctx.surface) {
+        BlendIntoSurface(ctx, Snap(p), c);
+        return;
+    }
     if (!p.rotated()) {
         SDL_Rect r = Snap(p);
         SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
@@ -352,6 +483,7 @@ void FillPlain(DrawContext& ctx, const Placement& p, Color c) {
                        {Corner(p, 1, 1), col, {0, 0}},
                        {Corner(p, 0, 1), col, {0, 0}}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(ctx.renderer, nullptr, v, 4, idx, 6);
 }
 
@@ -395,6 +527,7 @@ void DrawRadial(DrawContext& ctx, SDL_Texture* t, const Placement& p, float amou
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(ctx.renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
@@ -407,7 +540,7 @@ void CopyVisible(DrawContext& ctx, SDL_Texture* t, const SDL_Rect& s, const SDL_
     SDL_Rect v = ctx.Visible(), cut{};
     if (!SDL_IntersectRect(&d, &v, &cut)) return;
     if (cut.w == d.w && cut.h == d.h) {
-        SDL_RenderCopy(ctx.renderer, t, &s, &d);
+        Blit(ctx, t, &s, &d);
         return;
     }
     double kx = static_cast<double>(s.w) / d.w, ky = static_cast<double>(s.h) / d.h;
@@ -506,9 +639,9 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
         PixelRect window = seen.w > 0 ? Unturn(seen, bw, bh, quarters, p.flipX, p.flipY) : PixelRect{};
         bool sliced = borders && (borders[0] || borders[1] || borders[2] || borders[3]);
         if (Cached* b = ctx.Baked(tex, from, sliced ? borders : nullptr, bw, bh, quarters, p.flipX, p.flipY, window)) {
-            Modulate(b->texture, c);
+            Modulate(b, c);
             SDL_Rect d = seen.w > 0 ? SDL_Rect{dst.x + seen.x, dst.y + seen.y, seen.w, seen.h} : dst;
-            SDL_RenderCopy(ctx.renderer, b->texture, nullptr, &d);
+            Blit(ctx, b->texture, nullptr, &d);
             return;
         }
     }
@@ -533,9 +666,9 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
     } else if (seen.w > 0) {
         // only what the screen shows is resized
         if ((src = ctx.Baked(tex, from, sliced ? borders : nullptr, dst.w, dst.h, 0, false, false, seen))) {
-            Modulate(src->texture, c);
+            Modulate(src, c);
             SDL_Rect d{dst.x + seen.x, dst.y + seen.y, seen.w, seen.h};
-            SDL_RenderCopy(ctx.renderer, src->texture, nullptr, &d);
+            Blit(ctx, src->texture, nullptr, &d);
             return;
         }
     } else {
@@ -545,7 +678,7 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
         // budget spent: let SDL stretch the original this frame
         Cached* r = ctx.Raw(tex);
         if (!r) return;
-        Modulate(r->texture, c);
+        Modulate(r, c, straight);
         if (sliced && !p.rotated() && !filled) {
             DrawSlicedDirect(ctx, r, from, borders, dst);
             return;
@@ -559,7 +692,7 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
         }
         return;
     }
-    Modulate(src->texture, c);
+    Modulate(src, c, !p.rotated() && !p.flipX && !p.flipY && !(filled && filled->fillMethod() == Image::FillMethod::Radial360));
     if (!filled) {
         Copy(ctx, src->texture, &srcRect, p, dst);
         return;
@@ -576,7 +709,7 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
                 s.x += srcRect.w - w;
                 d.x += dst.w - w;
             }
-            SDL_RenderCopy(ctx.renderer, src->texture, &s, &d);
+            Blit(ctx, src->texture, &s, &d);
             break;
         }
         case Image::FillMethod::Vertical: {
@@ -588,7 +721,7 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
                 s.y += srcRect.h - h;
                 d.y += dst.h - h;
             }
-            SDL_RenderCopy(ctx.renderer, src->texture, &s, &d);
+            Blit(ctx, src->texture, &s, &d);
             break;
         }
         case Image::FillMethod::Radial360:
@@ -678,12 +811,30 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     TextBlock block;
     block.runs = text.Runs();
     for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
+    // A size not open yet costs milliseconds (a text growing in an animation
+    // asks for a new one each frame): past this frame's allowance the text is
+    // drawn from the nearest open size, stretched, until a later frame opens it.
+    float stretch = 1;
+    bool missing = false;
+    for (const auto& run : block.runs) missing = missing || !Fonts::IsOpen(run.fontSize, run.bold);
+    if (missing && !block.runs.empty()) {
+        int want = block.runs[0].fontSize;
+        int have = ctx.fontOpens >= kFontOpensPerFrame ? Fonts::NearestOpen(want, block.runs[0].bold) : 0;
+        if (have > 0) {
+            stretch = static_cast<float>(want) / have;
+            for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize / stretch)));
+        } else {
+            ++ctx.fontOpens;
+        }
+    }
     block.color = {c.r, c.g, c.b, 1};
     TextAnchor a = text.alignment();
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
     block.align = col == 0 ? TextHAlign::Left : col == 1 ? TextHAlign::Center : TextHAlign::Right;
-    block.wrapWidth = text.horizontalOverflow() == HorizontalWrapMode::Wrap ? static_cast<int>(std::lround(p.w)) : 0;
-    block.maxHeight = text.verticalOverflow() == VerticalWrapMode::Truncate ? static_cast<int>(std::lround(p.h)) : 0;
+    block.wrapWidth =
+        text.horizontalOverflow() == HorizontalWrapMode::Wrap ? static_cast<int>(std::lround(p.w / stretch)) : 0;
+    block.maxHeight =
+        text.verticalOverflow() == VerticalWrapMode::Truncate ? static_cast<int>(std::lround(p.h / stretch)) : 0;
     block.lineSpacing = text.lineSpacing();
 
     std::string key;
@@ -708,7 +859,18 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     if (it == ctx.texts.end()) {
         Cached entry;
         if (SDL_Surface* s = RenderTextSurface(block)) {
-            entry.texture = SDL_CreateTextureFromSurface(ctx.renderer, s);
+            entry.texture = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_ARGB8888, ctx.TextureAccess(), s->w, s->h);
+            if (entry.texture) {
+                SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                        ? s
+                                        : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (argb) {
+                    SDL_LockSurface(argb);
+                    SDL_UpdateTexture(entry.texture, nullptr, argb->pixels, argb->pitch);
+                    SDL_UnlockSurface(argb);
+                    if (argb != s) SDL_FreeSurface(argb);
+                }
+            }
             entry.w = s->w;
             entry.h = s->h;
             SDL_FreeSurface(s);
@@ -724,26 +886,66 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     if (!t.texture) return;
 
     // the block inside the rectangle by the anchor
+    const float tw = t.w * stretch, th = t.h * stretch;
     float left = p.cx - p.w / 2, top = p.cy - p.h / 2;
-    float x = col == 0 ? left : col == 1 ? left + (p.w - t.w) / 2 : left + p.w - t.w;
-    float y = row == 0 ? top : row == 1 ? top + (p.h - t.h) / 2 : top + p.h - t.h;
+    float x = col == 0 ? left : col == 1 ? left + (p.w - tw) / 2 : left + p.w - tw;
+    float y = row == 0 ? top : row == 1 ? top + (p.h - th) / 2 : top + p.h - th;
     SDL_SetTextureAlphaMod(t.texture, Byte(c.a));
     if (!p.rotated()) {
-        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
-        SDL_RenderCopy(ctx.renderer, t.texture, nullptr, &d);
-        if (caret) DrawCaret(ctx, c, x + t.w, y, static_cast<float>(t.h));
+        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(tw)),
+                   static_cast<int>(std::lround(th))};
+        if (stretch == 1) {
+            Blit(ctx, t.texture, nullptr, &d);
+        } else {
+            CopyVisible(ctx, t.texture, SDL_Rect{0, 0, t.w, t.h}, d);
+        }
+        if (caret) DrawCaret(ctx, c, x + tw, y, th);
         return;
     }
     // turn the block about the rectangle's centre
-    SDL_FRect d{x, y, static_cast<float>(t.w), static_cast<float>(t.h)};
+    SDL_FRect d{x, y, tw, th};
     SDL_FPoint centre{p.cx - x, p.cy - y};
     SDL_RenderCopyExF(ctx.renderer, t.texture, nullptr, &d, p.angle, &centre, SDL_FLIP_NONE);
+}
+
+// Whether the item hides the whole screen: an opaque picture or colour, not
+// faded, turned or clipped, over every pixel. What is drawn before it is not seen.
+bool HidesScreen(DrawContext& ctx, const DrawItem& item) {
+    if (!item.visible || !item.graphic || item.clipped || Byte(item.color.a) != 255) return false;
+    const Texture* tex = nullptr;
+    PixelRect from;
+    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (image->type() == Image::Type::Filled && image->fillAmount() < 1) return false;
+        const auto& sprite = image->sprite();
+        if (sprite && sprite->texture && sprite->texture->width() > 0) {
+            if (image->type() == Image::Type::Simple && image->preserveAspect()) return false;
+            tex = sprite->texture.get();
+            from = {sprite->x, sprite->y, sprite->w(), sprite->h()};
+        }
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+        const auto& t = raw->texture();
+        if (t && t->width() > 0 && t->height() > 0) {
+            Rect uv = raw->uvRect();
+            tex = t.get();
+            from = {static_cast<int>(std::lround(uv.x * t->width())),
+                    static_cast<int>(std::lround((1 - uv.y - uv.height) * t->height())),
+                    static_cast<int>(std::lround(uv.width * t->width())), static_cast<int>(std::lround(uv.height * t->height()))};
+        }
+    } else {
+        return false;
+    }
+    Placement p = Place(ctx, item.graphic);
+    if (p.rotated()) return false;
+    SDL_Rect r = Snap(p);
+    if (r.x > 0 || r.y > 0 || r.x + r.w < ctx.width || r.y + r.h < ctx.height) return false;
+    return !tex || ctx.Plain(*tex, from).opaque;
 }
 
 void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ++ctx.frame;
     ctx.stats = {};
     ctx.bakeBudget = kBakePixelsPerFrame;
+    ctx.fontOpens = 0;
     ctx.clipping = true;
     ctx.SetClip(false, {});
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
@@ -751,7 +953,18 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     SDL_RenderClear(ctx.renderer);
     FitCanvases();
     const Text* caret = CaretText();
-    for (const DrawItem& item : CollectDrawList()) {
+    std::vector<DrawItem> items = CollectDrawList();
+    // start at the last picture that hides the whole screen
+    std::size_t first = 0;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        GameObject* o = items[i].graphic ? items[i].graphic->gameObject() : nullptr;
+        if (o && InSubtree(o, subtree) && HidesScreen(ctx, items[i])) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!item.visible || !item.graphic) continue;
         GameObject* o = item.graphic->gameObject();
         if (!o || !InSubtree(o, subtree)) continue;

@@ -34,6 +34,7 @@ struct RenderStats {
     int textHits = 0;     // texts taken from the cache
     int bakes = 0;        // sprites resampled to a new size
     long bakedPixels = 0; // pixels those resizes made
+    long blendedFillPixels = 0;  // pixels of see-through plain rectangles blended
     int uploads = 0;      // textures sent to the renderer
 };
 

@@ -465,6 +465,38 @@ TEST_F(RendererTest, AResizeOverTheFrameBudgetIsMadeOnceAndKept) {
     EXPECT_TRUE(Near(At(*frame, 6, 120), 0, 128, 128, 8)) << Describe(At(*frame, 6, 120));
 }
 
+TEST_F(RendererTest, SeeThroughPicturesBlendOverWhatIsBehind) {
+    // 4x1: red at alpha 255, 128, 64 and 0, stretched to 80x20 (each pixel a 20-wide band)
+    auto tex = std::make_shared<Texture>(4, 1);
+    const int alphas[4] = {255, 128, 64, 0};
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, 0, 0xFF000000u | static_cast<std::uint32_t>(alphas[x]));
+    struct Case {
+        const char* what;
+        float fade;  // group alpha
+        float degrees;
+    };
+    const Case cases[] = {{"unfaded", 1, 0}, {"faded to half", 0.5f, 0}, {"turned half a turn", 1, 180}};
+    Put<Image>("blue", {kW / 2.0f, kH / 2.0f}, {kW, kH})->SetColor(Color::Rgb(0x0000FF));
+    GameObject* group = GameObject::Create("group");
+    auto* fade = group->AddComponent<CanvasGroup>();
+    auto* img = Put<Image>("bands", {160, 120}, {400, 20}, group);
+    img->SetSprite(Sprite::FromTexture("bands", tex));
+    for (const Case& c : cases) {
+        fade->alpha = c.fade;
+        img->gameObject()->SetLocalEulerAngles({0, 0, c.degrees});
+        auto frame = Frame();
+        for (int band = 0; band < 4; ++band) {
+            // band centres at x = 10 + 100 * band (turned: counted from the right)
+            int x = c.degrees != 0 ? 310 - 100 * band : 10 + 100 * band;
+            float a = alphas[band] / 255.0f * c.fade;
+            Rgba p = At(*frame, x, 120);
+            EXPECT_TRUE(Near(p, static_cast<int>(255 * a + 0.5f), 0, static_cast<int>(255 * (1 - a) + 0.5f), 3))
+                << c.what << " band " << band << ": " << Describe(p);
+            EXPECT_EQ(p.a, 255) << c.what << " band " << band;
+        }
+    }
+}
+
 TEST(ScreenCaptureTest, WithoutARendererTheRequestIsDropped) {
     test::LogCapture log;
     test::TempDir dir;
