@@ -1,10 +1,15 @@
 #include "app/table_scene.h"
 
 #include "device/audio_view.h"
+#include "devtools/combat_playback_system.h"
+#include "devtools/combat_recorder.h"
 #include "device/record_btn.h"
 #include "device/recording_progress_image.h"
 #include "device/upload_file.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/settings.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/player_back_current_game.h"
@@ -70,6 +75,19 @@ GameObject* BuildTableScene(bool ipad) {
     GameObject* overlay = BuildReplayOverlayTemplate(canvas, shape);
     GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});
     launcher->AddComponent<PlayerBackCurrentGame>()->playerbackCanver = overlay;
+    // Developer tools, when the settings ask for them.
+    if (Settings::GetBool("devtools.combatRecorder")) {
+        ui::Make("CombatRecorder", canvas, {0, 0}, {10, 10})->AddComponent<CombatRecorder>();
+    }
+    if (std::string file = Settings::GetString("devtools.combatPlayback"); !file.empty()) {
+        auto text = Files::ReadText(file);
+        if (text) {
+            ui::Make("CombatPlaybackSystem", canvas, {0, 0}, {10, 10})->AddComponent<CombatPlaybackSystem>()->txt =
+                std::move(text).value();
+        } else {
+            Log::Warning("table recording not read: " + text.error());
+        }
+    }
     return canvas;
 }
 

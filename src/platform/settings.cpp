@@ -46,6 +46,8 @@ const std::vector<SettingInfo>& DefaultsTable() {
         {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", K::Text, false, "CJK font file used for every text"},
         {"http.caFile", "", K::Text, false, "extra CA certificate file (PEM) trusted for HTTPS besides the system ones"},
         {"location.position", "", K::Text, false, "position the desktop location service reports, \"latitude,longitude\" in degrees; empty: no location service"},
+        {"devtools.combatRecorder", "false", K::Bool, false, "record every table line the table accepts into CombatRecorder.txt in the data folder"},
+        {"devtools.combatPlayback", "", K::Text, false, "a recording of table lines that the table scene plays without a server; empty: none"},
         {"devtools.pluginName", "com.example.plugin.SamplePlugin", K::Text, false, "class name of the sample native plugin (developer tools)"},
         {"devtools.sharePageUrl", "http://127.0.0.1:8080/", K::Text, false, "page shared by the WeChat share test (developer tools)"},
         {"devtools.shareTitle", "Test page", K::Text, false, "title of the shared test page (developer tools)"},

@@ -74,7 +74,8 @@ Vec2 SeatCentre(int displayIndex, TableShape shape) { return PlatePosition(displ
 
 GameObject* BuildTableHud(GameObject* canvas, TableShape shape) {
     Vec2 design = DesignSize(shape);
-    GameObject* hud = ui::Make("hud", canvas, {design.x / 2 - 130, design.y / 2 - 24}, {240, 40});
+    // Bottom-right corner: clear of the seats, the plates and the table's own buttons.
+    GameObject* hud = ui::Make("hud", canvas, {design.x / 2 - 130, -design.y / 2 + 22}, {240, 40});
     Image* back = ui::Picture("back", hud, {0, 0}, {240, 40}, Resources::LoadSprite("ui/white"), Image::Type::Simple,
                               false);
     back->SetColor(kShade);

@@ -6,7 +6,7 @@
 
 namespace mj {
 
-// "hud" in the top-right corner: ping and battery (ShowPing), the local time
+// "hud" in the bottom-right corner: ping and battery (ShowPing), the local time
 // (ShowSystemTime), the count label (Clock); GameSceneInit on the canvas.
 GameObject* BuildTableHud(GameObject* canvas, TableShape shape);
 

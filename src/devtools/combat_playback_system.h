@@ -1,0 +1,36 @@
+// CombatPlaybackSystem: plays a recording of table lines on the live table without a server, at the recorded pace.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/task.h"
+
+namespace mj {
+
+class CombatPlaybackSystem : public Component {
+public:
+    std::string txt;       // the recording (the recorder's file format)
+    float timeSpeed = 1;   // replay speed factor; kept positive
+    float startTime = 0;   // recorded clock of the last time line applied (0: not set)
+    std::deque<std::string> stepQueue;
+
+    void Start() override;
+    // Queues the whole recording again behind what is still queued, and runs.
+    void ReStart();
+    // A factor of 0 or below is refused (the waits would be endless or negative).
+    void SetSpeed(int speed);
+    Task DelayExecute(float delayTime);
+    // Applies lines until a time line asks to wait or the queue is empty.
+    void Execute();
+
+    int applied = 0;  // lines handed to the table (status)
+
+private:
+    void Queue();
+    // One table line; false when the line cannot be read (the chain stops, the rest stays queued).
+    bool Apply(const std::string& method, const std::string& line);
+};
+
+}  // namespace mj

@@ -1,0 +1,180 @@
+// The table-line recorder and the local replayer, on the live table scene without a server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "devtools/combat_playback_system.h"
+#include "devtools/combat_recorder.h"
+#include "platform/files.h"
+#include "platform/game_object.h"
+#include "platform/scene_manager.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/harness.h"
+#include "table/game_scene.h"
+#include "table/player_fetch_card.h"
+#include "table/player_node.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/player_show_hu.h"
+#include "table/tile_util.h"
+#include "table/ui_manager.h"
+
+namespace mj::test {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SourceDir() {
+    const char* dir = std::getenv("MJ_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+std::string Hand() { return ReadAll(SourceDir() + "/tests/table/data/four_player_hand.txt"); }
+
+// The table state a step leaves: each seat's hand, discards and melds by name.
+std::string TableState() {
+    std::string out;
+    UIManager* t = UIManager::_instance;
+    if (!t) return out;
+    for (PlayerNode* seat : t->Seats()) {
+        out += "seat" + std::to_string(seat->pos) + ":";
+        if (GameObject* hand = seat->handCardRoot.get()) out += " hand " + std::to_string(hand->childCount());
+        for (const auto& row : seat->tableRoots) {
+            if (GameObject* r = row.get()) {
+                for (GameObject* c : r->Children()) out += " " + c->name();
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+class Combat : public ::testing::Test {
+protected:
+    Combat() {
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        OnlineGameInfo::uid = 1001;
+        h.engine().scenes().Register("table", [] { BuildGameScene(false); });
+        h.engine().scenes().LoadSceneNow("table");
+        h.Frames(1);
+    }
+
+    // Plays `recording` on the table; the state at each applied line.
+    CombatPlaybackSystem* Play(const std::string& recording, int speed = 1) {
+        GameObject* o = GameObject::Create("CombatPlaybackSystem");
+        o->SetActive(false);
+        auto* p = o->AddComponent<CombatPlaybackSystem>();
+        p->txt = recording;
+        if (speed != 1) p->SetSpeed(speed);
+        o->SetActive(true);
+        return p;
+    }
+    Harness h;
+};
+
+TEST_F(Combat, TheRecordingPlaysAtItsPaceAndSpeedTwoHalvesTheWaits) {
+    const std::string hand = Hand();
+    ASSERT_FALSE(hand.empty());
+    CombatPlaybackSystem* p = Play(hand);
+    h.Frames(1);
+    const double start = h.engine().time();
+    while (!p->stepQueue.empty() && h.engine().time() - start < 120) h.Frames(1);
+    const double normal = h.engine().time() - start;
+    EXPECT_TRUE(p->stepQueue.empty());
+    const std::string end = TableState();
+    EXPECT_GT(p->applied, 20);
+    DestroyImmediate(p->gameObject());
+
+    h.engine().scenes().LoadSceneNow("table");
+    h.Frames(1);
+    p = Play(hand, 2);
+    h.Frames(1);
+    const double start2 = h.engine().time();
+    while (!p->stepQueue.empty() && h.engine().time() - start2 < 120) h.Frames(1);
+    const double fast = h.engine().time() - start2;
+    EXPECT_NEAR(fast, normal / 2, 0.2);
+    EXPECT_EQ(TableState(), end);
+}
+
+TEST_F(Combat, TimeLinesPaceTheLinesBetweenThem) {
+    const std::string ready0 = R"({"method":"onShowReady","index":0,"number":1})";
+    // No time lines: everything in one frame. Two time lines in a row: the second waits.
+    CombatPlaybackSystem* p = Play(ready0 + "\n\n" + R"({"method":"noSuchMethod"})" + "\n" +
+                                   R"({"time":1.0,"method":"RecordTime"})" + "\n" +
+                                   R"({"time":4.0,"method":"RecordTime"})" + "\n" +
+                                   R"({"method":"onShowReady","index":1,"number":2})");
+    h.Frames(1);
+    EXPECT_EQ(p->applied, 2);  // the ready mark and the unknown line, in the first frame
+    EXPECT_EQ(p->startTime, 4.0f);
+    h.Advance(2.9);
+    EXPECT_EQ(p->applied, 2);
+    h.Advance(0.2);
+    EXPECT_EQ(p->applied, 3);
+    p->SetSpeed(0);
+    p->SetSpeed(-3);
+    EXPECT_EQ(p->timeSpeed, 1.0f);
+    EXPECT_TRUE(h.log().Contains("replay speed must be positive"));
+}
+
+TEST_F(Combat, TheRecorderAppendsEachLineAndBlanksPersonalMembers) {
+    std::string path = CombatRecorder::Path();
+    ASSERT_TRUE(Files::WriteText(path, "old recording\n"));
+    auto* recorder = GameObject::Create("CombatRecorder")->AddComponent<CombatRecorder>();
+    h.Frames(1);
+    EXPECT_EQ(ReadAll(Files::DataPath(CombatRecorder::kPreviousName)), "old recording\n");
+    UIManager* table = UIManager::_instance;
+    ASSERT_NE(table, nullptr);
+    h.Advance(1.5);
+    table->HandleLine(R"({"method":"onShowReady","index":0,"number":1})");
+    table->HandleLine(
+        R"({"method":"onReLogin","uid":1001,"token":"t0k","phone":"13800000000","truename":"张三","idcard":"110101199001011234","other":[]})");
+    // Written already, before any SaveFile.
+    std::string text = ReadAll(path);
+    EXPECT_NE(text.find(R"({"method":"onShowReady","index":0,"number":1})"), std::string::npos) << text;
+    for (const char* secret : {"t0k", "13800000000", "张三", "110101199001011234"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_NE(text.find(R"("token":"")"), std::string::npos);
+    EXPECT_EQ(text.rfind("{\"time\":", 0), 0u);
+    EXPECT_NE(text.find(R"(,"method":"RecordTime"})"), std::string::npos);
+    recorder->SaveFile();
+    recorder->SaveFile();  // a second save is harmless
+}
+
+TEST_F(Combat, RecordingTheScriptedHandGivesTheShippedRecording) {
+    // The recording shipped for watching without a server is what the recorder makes of the scripted hand.
+    auto* recorder = GameObject::Create("CombatRecorder")->AddComponent<CombatRecorder>();
+    h.Frames(1);
+    CombatPlaybackSystem* p = Play(Hand());
+    h.Frames(1);
+    while (!p->stepQueue.empty()) h.Frames(1);
+    recorder->SaveFile();
+    std::string made = ReadAll(CombatRecorder::Path());
+    std::string shipped = ReadAll(SourceDir() + "/recordings/four_player_hand.txt");
+    // Lines are the same; the clock lines follow the replay's own clock.
+    auto lines = [](const std::string& s) {
+        std::vector<std::string> out;
+        for (const auto& l : tiles::Split(s, '\n', false)) {
+            if (l.find("RecordTime") == std::string::npos) out.push_back(l);
+        }
+        return out;
+    };
+    ASSERT_GT(lines(made).size(), 20u);
+    EXPECT_EQ(lines(made), lines(shipped));
+    if (const char* out = std::getenv("MJ_WRITE_RECORDING")) {
+        ASSERT_TRUE(Files::WriteText(out, made));
+    }
+}
+
+}  // namespace
+}  // namespace mj::test
