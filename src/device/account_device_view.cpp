@@ -267,6 +267,13 @@ void BuildAccountPanels(GameObject* canvas) {
     OpenOnClick(buttons[7], tutorial);
     OpenOnClick(buttons[8], activity);
     (void)credit;
+    // A "new" mark on the activity button, a moment after the lobby shows.
+    GameObject* badge = Picture("newBadge", buttons[8]->gameObject(), {50, 22}, {34, 26}, "ui/badge")->gameObject();
+    Label("Text", badge, {0, 0}, {34, 26}, "新", TS::kSmall, kIvory, true);
+    badge->SetActive(false);
+    auto* sequence = bar->AddComponent<AnimationSequence>();
+    sequence->activeObjs = {Handle<GameObject>(badge)};
+    sequence->activeDelayTimes = {1.0f};
     if (auto* form = trueName->GetComponent<TrueNameMsg>()) form->hideObj = Handle<GameObject>(buttons[3]->gameObject());
 
     // The invitation picture is shared from the activity side.

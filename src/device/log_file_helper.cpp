@@ -105,7 +105,7 @@ std::size_t LogRing::dropped() const {
 std::string RedactPersonal(std::string line) {
     for (const std::string& secret :
          {OnlineGameInfo::token.get(), OnlineGameInfo::finalstr.get(), OnlineGameInfo::phone.get(),
-          OnlineGameInfo::idcard.get(), OnlineGameInfo::truename.get()}) {
+          OnlineGameInfo::idcard.get(), OnlineGameInfo::truename.get(), OnlineGameInfo::name.get()}) {
         Star(line, secret);
     }
     return line;

@@ -36,7 +36,7 @@ private:
     std::size_t dropped_ = 0;
 };
 
-// The line with the signed-in player's token, login hash, phone, ID number and real name starred out.
+// The line with the signed-in player's token, login hash, phone, ID number, real name and nickname starred out.
 std::string RedactPersonal(std::string line);
 
 class LogFileHelper : public Component {

@@ -349,6 +349,7 @@ TEST_F(AccountDevice, LogCaptureLinesRedactionBoundAndUpload) {
     http.ServeText(kUpload, "saved");
     OnlineGameInfo::phone = std::string("13912345678");
     OnlineGameInfo::idcard = std::string("11010519491231002X");
+    OnlineGameInfo::name = std::string("赵六子");
     GameObject* o = GameObject::Create("LogFileHelper");
     auto* helper = o->AddComponent<LogFileHelper>();
     h.Frames(1);
@@ -362,7 +363,7 @@ TEST_F(AccountDevice, LogCaptureLinesRedactionBoundAndUpload) {
     std::size_t before = helper->queued();  // the last upload's own lines
     Log::Warning("a warning");
     Log::Info("an ordinary line");
-    Log::Error("broken " + std::string(kToken) + " for 13912345678 / 11010519491231002X");
+    Log::Error("broken " + std::string(kToken) + " for 13912345678 / 11010519491231002X / 赵六子");
     EXPECT_EQ(helper->queued(), before + 3);
     TableHooks::saveClientLog();
     ASSERT_TRUE(AwaitThat([&] { return http.RequestsTo(kUpload).size() == 3; }));
@@ -377,7 +378,7 @@ TEST_F(AccountDevice, LogCaptureLinesRedactionBoundAndUpload) {
     EXPECT_EQ(file.content.find("a warning"), std::string::npos);
     EXPECT_NE(file.content.find("an ordinary line"), std::string::npos);
     EXPECT_NE(file.content.find("出现异常"), std::string::npos);
-    for (const char* secret : {kToken, "13912345678", "11010519491231002X"}) {
+    for (const char* secret : {kToken, "13912345678", "11010519491231002X", "赵六子"}) {
         EXPECT_EQ(file.content.find(secret), std::string::npos) << secret;
     }
     auto saved = Files::ReadText(helper->lastFile);
