@@ -25,7 +25,6 @@
 #include "table/send_locinfo.h"
 #include "table/setting_init.h"
 #include "table/show_game_end.h"
-#include "table/table_timer.h"
 #include "table/ui_manager.h"
 
 namespace mj {
@@ -423,11 +422,6 @@ void BuildButtonBar(GameObject* canvas, ClickUIAction* actions, GameObject* sett
 }
 
 void BuildSounds(GameObject* canvas) {
-    if (GameObject* timerObject = canvas->FindDeep("TableTimer")) {
-        if (auto* timer = timerObject->GetComponent<TableTimer>(); timer && !timer->countDownClip) {
-            timer->countDownClip = AudioClips::Load("countdown");
-        }
-    }
     GameObject* sounds = GameObject::Create("TableSounds", canvas);
     sounds->AddComponent<AudioMJResources>()->LoadShippedClips();
     GameObject::Create("OutBoneAudioEffect", sounds)->AddComponent<OutBoneAudioEffect>();
