@@ -2,6 +2,7 @@
 // the backlog reconnect, seating, joins and leaves, the buy-mouth rule and the recorded four-player hand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,120 @@ TEST_F(RecordedHand, AWinningDiscardIsTakenBeforeTheOtherSeatsMoveTheirDiscards)
     EXPECT_EQ(Names(Row(0, "table_root")), std::vector<std::string>{});
     EXPECT_EQ(Count(0, "out_root"), 0);
     EXPECT_EQ(Names(Row(3, "result_fetch_root")), std::vector<std::string>{"33"});
+}
+
+}  // namespace
+}  // namespace mj::test
+
+namespace mj::test {
+namespace {
+
+// The rows with a small effect each: what one line does to the controller's buttons, panels and the popup.
+TEST_F(Controller, SmallRowsOfTheDispatch) {
+    for (Handle<GameObject>* panel : {&m->circleEndPanel, &m->continuePanel, &m->quitPanel}) {
+        if (!panel->get()) *panel = Handle<GameObject>(GameObject::Create("panel"));
+    }
+    Send(RoomJoinLine(0, 3, 4));
+    struct Case {
+        const char* name;
+        std::string line;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases{
+        {"continue hides the circle end and the continue panel", R"({"method":"onContinueGame"})",
+         [&] {
+             m->circleEndPanel.get()->SetActive(true);
+             m->continuePanel.get()->SetActive(true);
+         },
+         [&] {
+             EXPECT_FALSE(Shown(m->circleEndPanel));
+             EXPECT_FALSE(Shown(m->continuePanel));
+         }},
+        {"early start: seat count, buttons", R"({"method":"onStartRoomAtOnce","maxUsers":3})", [] {},
+         [&] {
+             EXPECT_EQ(OnlineGameInfo::maxPlayer.load(), 3);
+             EXPECT_FALSE(Shown(m->shareBtn));
+             EXPECT_FALSE(Shown(m->earlyReadyBtn));
+             EXPECT_TRUE(Shown(m->readyBtn));
+         }},
+        {"early start with a seat count out of range keeps it", R"({"method":"onStartRoomAtOnce","maxUsers":9})",
+         [] {}, [&] { EXPECT_EQ(OnlineGameInfo::maxPlayer.load(), 3); }},
+        {"another player's forced leave", R"({"method":"ReadyForceOutTheGame"})",
+         [&] { m->quitPanel.get()->SetActive(false); }, [&] { EXPECT_TRUE(Shown(m->quitPanel)); }},
+        {"ting offer", R"({"method":"ShowUserCanTing","bone":4})", [] {},
+         [&] {
+             EXPECT_TRUE(Shown(m->tingBtn));
+             EXPECT_TRUE(Shown(m->tingCancelBtn));
+         }},
+        {"a claim offer closes the ting offer", R"({"method":"ShowUserGrabCanOper","hu":false,"peng":false,"gang":true})",
+         [] {},
+         [&] {
+             EXPECT_FALSE(Shown(m->tingBtn));
+             EXPECT_TRUE(Shown(m->gangBtn));
+         }},
+        {"turn timer", R"({"method":"onShowTime","count":9,"pos":2,"way":1,"status":0})", [] {},
+         [&] {
+             EXPECT_EQ(TableTimer::_instance->timer.count, 9);
+             EXPECT_EQ(TextOf(TableTimer::_instance->timeText), "9");
+         }},
+        {"dismiss vote", R"({"method":"onShowDismiss","index":1,"number":1})", [] {},
+         [&] { EXPECT_TRUE(Seat(1)->quitUI.get()->activeSelf()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        Send(c.line);
+        c.check();
+    }
+    // Rows the socket dispatch drops on arrival still have their table effect when a line reaches the queue.
+    for (auto [line, text] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"method":"doubtTheGame","username":"老王"})", "老王怀疑本局作弊并提交"},
+             {R"({"method":"selfError"})", "您已经操作过本手牌，估计是放弃了。请不要尝试重连操作！"}}) {
+        ui->messageQueue->Push(line);
+        h.engine().StepFrames(1, 0.0f);
+        EXPECT_EQ(popup->messgae.get(), text);
+    }
+}
+
+TEST_F(Controller, OwnForcedLeavePendingKeepsTheConfirmationHidden) {
+    if (!m->quitPanel.get()) m->quitPanel = Handle<GameObject>(GameObject::Create("quitPanel"));
+    m->quitPanel.get()->SetActive(false);
+    ClickUIAction::clickQuit = true;
+    ClickUIAction::clickQuitRoom = OnlineGameInfo::roomcode.load();
+    Send(R"({"method":"ReadyForceOutTheGame"})");
+    EXPECT_FALSE(Shown(m->quitPanel));
+    ClickUIAction::ClearQuit();
+}
+
+TEST_F(Controller, LeavingOrClearingTheRoomLoadsAnotherScene) {
+    ASSERT_TRUE(DeliverLine(R"({"method":"onRoomLeave"})"));
+    ASSERT_TRUE(Await([&] { return h.engine().scenes().activeSceneName() == "roomMenu"; }));
+    EXPECT_EQ(UIManager::_instance, nullptr);
+    h.engine().scenes().LoadSceneNow("game");
+    h.Frames(1);
+    ASSERT_NE(UIManager::_instance, nullptr);
+    ASSERT_TRUE(DeliverLine(R"({"method":"onRoomClear"})"));
+    ASSERT_TRUE(Await([&] { return h.engine().scenes().activeSceneName() == "roomMenu"; }));
+}
+
+TEST_F(RecordedHand, ADrawnHandShowsNoResultPanelAndStillOffersReady) {
+    const std::size_t start = Find("onStartGame");
+    Play(lines, 0, start + 1);
+    h.Advance(1.2);
+    if (!m->tuidaohuResultPanel.get()) m->tuidaohuResultPanel = Handle<GameObject>(GameObject::Create("td"));
+    m->tuidaohuResultPanel.get()->SetActive(false);
+    // No score entries; one result entry with a meld text that has a broken entry.
+    Send(R"({"method":"onGameEnd","roomway":1,"result":[{"pos":1,"hu":0,"sum":0,"score":0,"bone":"1=2","hubone":"0",)"
+         R"("doorsNumber":1,"doorsinfo":"14;9=4"}],"score":[]})");
+    EXPECT_TRUE(h.log().Contains("流局不显示分数界面"));
+    EXPECT_TRUE(h.log().Contains("出现杠了"));
+    EXPECT_EQ(TextOf(Seat(0)->scoreText), "0");
+    h.Advance(4.0);
+    EXPECT_FALSE(Shown(m->tuidaohuResultPanel));
+    EXPECT_FALSE(Shown(m->readyBtn));
+    h.Advance(2.1);
+    EXPECT_TRUE(Shown(m->readyBtn));
 }
 
 }  // namespace
