@@ -42,7 +42,13 @@ struct Recorded {
 // The recording the table tests keep, in the recorder's file form.
 std::vector<Recorded> LoadHand() {
     std::string here = __FILE__;
-    std::string path = here.substr(0, here.rfind('/')) + "/../tests/table/data/four_player_hand.txt";
+    std::string dir = here.substr(0, here.rfind('/'));
+    if (!dir.empty() && dir[0] != '/') {
+        // A relative name is relative to the build folder, where the compiler ran.
+        std::string shots = MJ_SHOT_DIR_DEFAULT;
+        dir = shots.substr(0, shots.rfind('/')) + "/" + dir;
+    }
+    std::string path = dir + "/../tests/table/data/four_player_hand.txt";
     std::ifstream in(path);
     std::vector<Recorded> out;
     std::string text;

@@ -23,7 +23,13 @@ namespace mj::test {
 // The folder of the recorded table data, beside this header.
 inline std::string TableDataDir() {
     std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/data";
+    std::string dir = here.substr(0, here.rfind('/'));
+    if (!dir.empty() && dir[0] != '/') {
+        // A relative name is relative to the build folder, where the compiler ran.
+        std::string shots = MJ_SHOT_DIR_DEFAULT;
+        dir = shots.substr(0, shots.rfind('/')) + "/" + dir;
+    }
+    return dir + "/data";
 }
 
 // One message of a recording: the recorded clock and the line as the server sent it.
