@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <vector>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -14,12 +14,31 @@
 namespace mj {
 namespace {
 
+// Fonts open per face: each holds a whole copy of the face (megabytes for a
+// CJK one), so past this many a font is moved to the size asked for instead.
+constexpr std::size_t kFontsPerFace = 4;
+
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool bold = false;
+    long lastUsed = 0;
+};
+
 struct FontState {
     std::string path = Fonts::kDefaultPath;
     std::string boldPath = Fonts::kDefaultBoldPath;
     long boldFace = -1;  // face index of the bold file; -1: not looked at yet, -2: none usable
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    std::vector<OpenFont> open;
+    long uses = 0;
     std::set<std::string> failedPaths;
+
+    OpenFont* Find(int size, bool bold) {
+        for (auto& f : open) {
+            if (f.size == size && f.bold == bold) return &f;
+        }
+        return nullptr;
+    }
 };
 
 FontState& S() {
@@ -93,27 +112,41 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto& s = S();
     if (bold && !HasBoldFace()) bold = false;
-    auto key = std::make_pair(pixelSize, bold);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+    if (OpenFont* f = s.Find(pixelSize, bold)) {
+        f->lastUsed = ++s.uses;
+        return f->font;
+    }
+    std::size_t ofFace = 0;
+    OpenFont* oldest = nullptr;
+    for (auto& f : s.open) {
+        if (f.bold != bold) continue;
+        ++ofFace;
+        if (!oldest || f.lastUsed < oldest->lastUsed) oldest = &f;
+    }
+    if (oldest && ofFace >= kFontsPerFace && TTF_SetFontSize(oldest->font, pixelSize) == 0) {
+        oldest->size = pixelSize;
+        oldest->lastUsed = ++s.uses;
+        return oldest->font;
+    }
     if (!EnsureTtf()) return nullptr;
     TTF_Font* font = bold ? Open(s.boldPath, pixelSize, s.boldFace) : Open(s.path, pixelSize, 0);
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    s.open[key] = font;
+    s.open.push_back({font, pixelSize, bold, ++s.uses});
     return font;
 }
 
 bool Fonts::IsOpen(int pixelSize, bool bold) {
     if (bold && !HasBoldFace()) bold = false;
-    return S().open.count({std::clamp(pixelSize, 4, 400), bold}) > 0;
+    return S().Find(std::clamp(pixelSize, 4, 400), bold) != nullptr;
 }
 
 int Fonts::NearestOpen(int pixelSize, bool bold) {
     if (bold && !HasBoldFace()) bold = false;
     int best = 0;
-    for (const auto& [key, font] : S().open) {
-        if (key.second != bold) continue;
-        if (!best || std::abs(key.first - pixelSize) < std::abs(best - pixelSize)) best = key.first;
+    for (const auto& f : S().open) {
+        if (f.bold != bold) continue;
+        if (!best || std::abs(f.size - pixelSize) < std::abs(best - pixelSize)) best = f.size;
     }
     return best;
 }
@@ -125,7 +158,7 @@ int Fonts::LineHeight(int pixelSize) {
 
 void Fonts::CloseAll() {
     auto& s = S();
-    for (auto& [key, font] : s.open) TTF_CloseFont(font);
+    for (auto& f : s.open) TTF_CloseFont(f.font);
     s.open.clear();
 }
 

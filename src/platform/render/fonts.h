@@ -23,8 +23,8 @@ public:
     static std::string boldPath();
 
     // The font at a pixel size (clamped to 4..400); null when no file can be
-    // opened (logged once per path). The pointer stays valid until SetPath,
-    // SetBoldPath or CloseAll.
+    // opened (logged once per path). A few fonts are kept open per face and
+    // moved to the size asked for: use the font before the next Get.
     static TTF_Font* Get(int pixelSize, bool bold = false);
     // Whether bold text gets the bold face (else the regular one).
     static bool HasBoldFace();
