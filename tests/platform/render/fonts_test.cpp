@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,27 @@ TEST_F(FontsTest, BoldTextUsesTheBoldChineseFaceUnsmeared) {
         ASSERT_GT(b.Total(), 0) << size;
         EXPECT_GT(b.Total(), Render("删除", size, false).Total()) << size << ": bold has more ink than regular";
     }
+}
+
+TEST_F(FontsTest, ManySizesShareAFewOpenFontsEachAtTheSizeAskedFor) {
+    std::set<TTF_Font*> fonts;
+    for (bool bold : {false, true}) {
+        int last = 0;
+        for (int size = 12; size <= 48; size += 4) {
+            TTF_Font* f = Fonts::Get(size, bold);
+            ASSERT_NE(f, nullptr) << size;
+            fonts.insert(f);
+            EXPECT_TRUE(Fonts::IsOpen(size, bold)) << size;
+            int height = TTF_FontHeight(f);
+            EXPECT_GT(height, last) << "size " << size << " bold " << bold << ": the font is not at the size asked for";
+            EXPECT_NEAR(height, size * 1.4, size * 0.3) << size;
+            last = height;
+            // text measured right after Get uses that size
+            Ink ink = Render("删", size, bold);
+            EXPECT_NEAR(ink.h, height, 2) << size;
+        }
+    }
+    EXPECT_LE(fonts.size(), 8u) << "a face is opened for every size";
 }
 
 TEST_F(FontsTest, WithoutTheBoldFileBoldTextIsTheRegularFace) {
