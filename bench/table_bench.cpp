@@ -138,7 +138,7 @@ void PlayHand(Table& t, const std::vector<Recorded>& hand, std::size_t from, std
         auto t0 = Clock::now();
         t.queue->Push(hand[i].line);
         t.h->engine().Step(kFrame);
-        sample(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        sample(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), hand[i].line);
     }
 }
 
@@ -151,7 +151,7 @@ void BM_PeakMemoryThroughTheHand(benchmark::State& state) {
     for (auto _ : state) {
         Table t;
         t.Start();
-        PlayHand(t, hand, 0, hand.size(), [](double) {});
+        PlayHand(t, hand, 0, hand.size(), [](double, const std::string&) {});
         t.h->Advance(7.0);  // the result panel and the ready button
         t.Stop();
     }
@@ -169,8 +169,16 @@ void BM_MessagePlusFrame(benchmark::State& state) {
     Table t;
     t.Start();
     std::vector<double> samples;
+    double slowest = 0;
+    std::string slowestMethod;
     for (auto _ : state) {
-        PlayHand(t, hand, 0, hand.size(), [&](double ms) { samples.push_back(ms); });
+        PlayHand(t, hand, 0, hand.size(), [&](double ms, const std::string& line) {
+            samples.push_back(ms);
+            if (ms > slowest) {
+                slowest = ms;
+                slowestMethod = nlohmann::json::parse(line, nullptr, false).value("method", "");
+            }
+        });
         state.PauseTiming();
         t.h->Advance(7.0);
         t.NewHand();
@@ -182,7 +190,8 @@ void BM_MessagePlusFrame(benchmark::State& state) {
     state.counters["p99_ms"] = g.p99Ms;
     state.counters["max_ms"] = Percentile(samples, 1.0);
     state.counters["messages"] = static_cast<double>(samples.size());
-    state.SetLabel(g.p99Ms < kMessageLimitMs ? "p99 under 1 ms: ok" : "p99 OVER 1 ms");
+    state.SetLabel(std::string(g.p99Ms < kMessageLimitMs ? "p99 under 1 ms: ok" : "p99 OVER 1 ms") + "; slowest " +
+                   slowestMethod);
 }
 
 // Software frames of the dealt table (`panel`: with the hand's result panel open).
@@ -208,7 +217,7 @@ void BM_DrawDealtTable(benchmark::State& state, bool panel) {
     for (std::size_t i = 0; i < hand.size(); ++i) {
         if (hand[i].line.find("\"ShowUserHu\"") != std::string::npos) win = i;
     }
-    PlayHand(t, hand, 0, panel ? hand.size() : win, [](double) {});
+    PlayHand(t, hand, 0, panel ? hand.size() : win, [](double, const std::string&) {});
     t.h->Advance(panel ? 3.5 : 1.2);
     UIManager* m = UIManager::_instance;
     std::string shown = "table";
