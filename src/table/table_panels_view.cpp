@@ -247,21 +247,21 @@ GameObject* BuildGameEndPanel(GameObject* canvas) {
 }
 
 GameObject* BuildContinuePanel(GameObject* canvas) {
-    GameObject* box = Dialog("continuePanel", canvas, "继续游戏", {640, 340});
+    GameObject* box = Dialog("continuePanel", canvas, "继续游戏", {680, 340});
     auto* fuc = box->AddComponent<ContinueRoomFuc>();
     GameObject* row = ui::Make("ways", box, {0, 30}, {600, 60});
     auto* group = row->AddComponent<ToggleGroup>();
     const int values[] = {1, 2, 4};
     for (int k = 0; k < 3; ++k) {
-        GameObject* o = ui::Make("way" + std::to_string(values[k]), row, {-190 + 190.0f * k, 0}, {180, 56});
-        Image* back = Picture("Background", o, {-60, 0}, {36, 36}, "ui/toggle_off", Image::Type::Simple, true);
+        GameObject* o = ui::Make("way" + std::to_string(values[k]), row, {-196 + 196.0f * k, 0}, {190, 56});
+        Image* back = Picture("Background", o, {-78, 0}, {36, 36}, "ui/toggle_off", Image::Type::Simple, true);
         Image* check = Picture("Checkmark", back->gameObject(), {0, 0}, {36, 36}, "ui/check", Image::Type::Simple);
         auto* t = o->AddComponent<Toggle>();
         t->targetGraphic = Handle<Graphic>(back);
         t->graphic = Handle<Graphic>(check);
         t->SetIsOnWithoutNotify(k == 0);
         t->SetGroup(group);
-        Label("Label", o, {24, 0}, {120, 50}, CircleEndPanel::PayText(values[k], 4) + "/" +
+        Label("Label", o, {18, 0}, {150, 50}, CircleEndPanel::PayText(values[k], 4) + "/" +
                                                   CircleEndPanel::PayText(values[k], 3).substr(3),
               TypeScale::kBody, kBody, false, TextAnchor::MiddleLeft)
             ->raycastTarget = true;

@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
+#include "platform/files.h"
 #include "platform/preferences.h"
 #include "platform/settings.h"
 #include "platform/ui/selectable.h"
@@ -33,11 +34,19 @@ protected:
         PlayerPrefs::DeleteAll();
         Screen::SetSize(1280, 720);
         out = &Audio::UseNullOutput();
+        // the music clip in an assets folder of the test
+        auto clip = AudioClip::FromSamples("bgm", std::vector<float>(8000 * 20, 0.2f), 1, 8000);
+        EXPECT_TRUE(Files::MakeDirectories(assets.File("sounds")));
+        EXPECT_TRUE(Files::WriteBytes(assets.File("sounds/bgm.wav"), clip.value()->EncodeWav()));
+        Application::SetStreamingAssetsPath(assets.path());
+        AudioClips::ClearCache();
         RegisterClientScenes(h.engine().scenes());
     }
     ~SceneAudio() override {
         TableHooks::ResetForTests();
         ConnectionHooks::ResetForTests();
+        Application::SetStreamingAssetsPath("");
+        AudioClips::ClearCache();
     }
 
     std::vector<BGMplayer*> Music() {
@@ -50,6 +59,7 @@ protected:
     }
 
     Harness h;
+    TempDir assets;
     NullAudioOutput* out = nullptr;
 };
 

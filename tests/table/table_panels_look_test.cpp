@@ -142,11 +142,39 @@ TEST_P(TablePanelsLook, CircleEndPanel) {
     Shoot("circle_end");
 }
 
-TEST_P(TablePanelsLook, BuyMouthPanel) {
-    m->maizuiPanel->SetActive(true);
-    h.Frames(1);
-    ExpectReachable(m->maizuiPanel.get());
-    Shoot("buy_mouth");
+TEST_P(TablePanelsLook, SmallPanels) {
+    struct Case {
+        const char* shot;
+        GameObject* panel;
+    };
+    const Case cases[] = {
+        {"buy_mouth", m->maizuiPanel.get()},
+        {"continue", m->continuePanel.get()},
+        {"forced_leave_confirm", m->quitPanel.get()},
+        {"leave_dismiss", Object("leavePanel")},
+        {"settings", Object("settingPanel")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_NE(c.panel, nullptr);
+        c.panel->SetActive(true);
+        h.Frames(1);
+        ExpectReachable(c.panel);
+        Shoot(c.shot);
+        c.panel->SetActive(false);
+    }
+    // the table's own buttons, with a result to reopen
+    m->resultToggleBtn->SetActive(true);
+    for (const char* name : {"tableButtons", "btnDoubt", "resultToggleBtn"}) {
+        SCOPED_TRACE(name);
+        GameObject* o = Object(name);
+        ASSERT_NE(o, nullptr);
+        for (Button* b : o->GetComponentsInChildren<Button>()) {
+            EXPECT_TRUE(EventSystem::Get().TapObject(b->gameObject())) << b->gameObject()->Path() << " is covered";
+        }
+    }
+    h.Frames(2);
+    Shoot("table_buttons");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TablePanelsLook,
