@@ -102,6 +102,7 @@ void UIManager::OnApplicationFocus(bool focused) {
 
 void UIManager::Update() {
     if (!canClick) {
+        Log::Info("update");
         timeOut -= Time::deltaTime();
         if (timeOut < 0) {
             canClick = true;

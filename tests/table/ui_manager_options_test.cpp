@@ -179,6 +179,29 @@ TEST_F(Options, APlayerWhoDeclaredTingMayNotPung) {
     EXPECT_FALSE(Shown(m->tingCancelBtn));
 }
 
+TEST_F(Options, TheOwnTingGreysTheHandAndClosesTheOffer) {
+    Seat(0)->bones = "1=2=3=4=5=6=7=8=9=10=11=12=13";
+    Seat(0)->InitHandCard();
+    h.Advance(1.1);
+    Send(R"({"method":"ShowUserCanTing","bone":3})");
+    ASSERT_TRUE(Shown(m->tingBtn));
+    EXPECT_TRUE(Tap(m->tingBtn));
+    EXPECT_EQ(Sent(), std::vector<std::string>{R"({"method":"responseTing","directTo":"main"})"});
+    Send(R"({"method":"ShowUserTing","pos":0})");
+    EXPECT_FALSE(Shown(m->tingBtn));
+    EXPECT_FALSE(Shown(m->tingCancelBtn));
+    EXPECT_TRUE(Seat(0)->plate()->tingIcon.get()->activeSelf());
+    int greyed = 0;
+    for (GameObject* t : Seat(0)->gameObject()->Find("hand_root")->Children()) {
+        Image* face = t->GetComponentInChildren<Image>(true);
+        if (face && face->color().r < 0.9f) ++greyed;
+    }
+    EXPECT_EQ(greyed, 13);
+    // Another seat's ting marks only that seat.
+    Send(R"({"method":"ShowUserTing","pos":1})");
+    EXPECT_TRUE(Seat(1)->plate()->tingIcon.get()->activeSelf());
+}
+
 TEST_F(Options, TheDealersKongOffersTheChoiceAndSendsTheChosenTile) {
     // A dealt hand of 14 with two kong candidates: the choice, not a bare kong button.
     OnlineGameInfo::anbone = "12=15";
