@@ -1,5 +1,7 @@
 // Off-screen frames of the client's real scenes, taken by name as the client registers them, at 1280x720 and
-// 1024x768: each scene as built and with each of its hidden panels and popups shown. Prints the worst one.
+// 1024x768: each scene as built and with each of its hidden panels and popups shown over it. worst_ms is the
+// worst whole frame after the first (the components' updates, any opening animation, the drawing);
+// worst_draw_ms the drawing alone. Prints the worst view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
