@@ -119,6 +119,19 @@ std::vector<PlayerNode*> PlayerNode::SeatsInDisplayOrder() {
     return out;
 }
 
+std::vector<PlayerNode*> PlayerNode::SeatsBeside(const GameObject* seat) {
+    const GameObject* table = seat ? seat->parent() : nullptr;
+    if (!table) return SeatsInDisplayOrder();
+    std::vector<PlayerNode*> out(4, nullptr);
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* o = tiles::ChildNamed(table, kSeatPrefix + std::to_string(i));
+        if (o && !o->IsDestroyed()) out[i] = o->GetComponent<PlayerNode>();
+        any = any || out[i];
+    }
+    return any ? out : SeatsInDisplayOrder();
+}
+
 PlayerNode* PlayerNode::SeatOfPos(int pos) {
     for (PlayerNode* seat : SeatsInDisplayOrder()) {
         if (seat && seat->pos == pos) return seat;

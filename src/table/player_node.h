@@ -129,6 +129,10 @@ public:
     static std::string TalkUrl(const std::string& name);
     // The live seats "PlayeMJ_node_0".."3" by display index; null where missing.
     static std::vector<PlayerNode*> SeatsInDisplayOrder();
+    // The seats of the same table as `seat` (its siblings "PlayeMJ_node_0".."3", so a
+    // replay laid over the live table keeps to its own seats); all live seats when
+    // `seat` is null or has none beside it.
+    static std::vector<PlayerNode*> SeatsBeside(const GameObject* seat);
     // The live seat of server seat `pos`, or null.
     static PlayerNode* SeatOfPos(int pos);
     // Whether this seat plays its voice clip now (holds the voice lock).

@@ -33,6 +33,14 @@ int PlayerOutBone::CountSeatedPlayers() {
     return n;
 }
 
+int PlayerOutBone::CountSeatedBeside(const GameObject* seat) {
+    int n = 0;
+    for (PlayerNode* node : PlayerNode::SeatsBeside(seat)) {
+        if (node && node->uid != 0) ++n;
+    }
+    return n;
+}
+
 GameObject* PlayerOutBone::DiscardRow() const {
     if (playerNum == 2 && twoPlayerTableRoot) return twoPlayerTableRoot.get();
     return tableRoot.get();
@@ -84,7 +92,7 @@ void PlayerOutBone::ClearTableCard() {
 }
 
 void PlayerOutBone::InitTableBones(const std::string& oldBones) {
-    playerNum = CountSeatedPlayers();
+    playerNum = CountSeatedBeside(gameObject());
     ClearTableCard();
     auto setLayouts = [this](bool on) {
         for (GameObject* row : {tableRoot.get(), twoPlayerTableRoot.get()}) {

@@ -43,6 +43,8 @@ public:
     static bool IsFlower(int code);  // under OnlineGameInfo::way
     // Seats "PlayeMJ_node_0".."3" of the scene whose player uid is not 0.
     static int CountSeatedPlayers();
+    // The same count among the seats of `seat`'s table.
+    static int CountSeatedBeside(const GameObject* seat);
 
 protected:
     // The row a live discard goes to (the two-player row with two players).

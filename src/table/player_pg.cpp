@@ -116,7 +116,7 @@ void PlayerPG::DeleteFetchCard(const ShowUserPG& pg) {
 }
 
 void PlayerPG::DeleteOutCard() {
-    for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
+    for (PlayerNode* seat : PlayerNode::SeatsBeside(gameObject())) {
         if (!seat) continue;
         if (GameObject* tile = tiles::FirstChild(seat->outRoot.get())) DestroyImmediate(tile);
     }

@@ -27,7 +27,7 @@ void PlayerShowHu::ShowHu(const ShowUserHu& showHU) {
     }
     if (showHU.boneVal != 0) tiles::Make(cardPrefab.get(), resultfetchRoot.get(), std::to_string(showHU.boneVal));
     auto* self = GetComponent<PlayerNode>();
-    for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
+    for (PlayerNode* seat : PlayerNode::SeatsBeside(gameObject())) {
         if (!seat || seat == self || (self && seat->pos == self->pos)) continue;
         if (GameObject* tile = tiles::FirstChild(seat->outRoot.get())) DestroyImmediate(tile);
     }

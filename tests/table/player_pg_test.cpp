@@ -274,6 +274,24 @@ TEST_F(PlayerPGTest, RightSeatDrawnSlotFollowsTheHandAfterAMeld) {
     EXPECT_GT(p.y, first->position().y);
 }
 
+TEST_F(PlayerPGTest, AMeldOnASecondTableLeavesTheFirstTablesDiscardsAlone) {
+    // a replay laid over the live table: the same seat names under another parent
+    GameObject* overlay = GameObject::Create("overlay", canvas);
+    std::vector<PlayerNode*> other;
+    for (int i = 0; i < 4; ++i) other.push_back(BuildSeat(overlay, i, TableShape::Wide)->GetComponent<PlayerNode>());
+    h.Frames(1);
+    Discard(1, 9);
+    other[1]->outBone->bone = 9;
+    other[1]->PlayOutCard();
+    other[2]->InitCardOther(13);
+    other[2]->pos = 2;
+    other[2]->pgCard->PGAction(Meld(2, 3, 9, 1));
+    EXPECT_EQ(other[1]->outRoot->childCount(), 0);
+    EXPECT_EQ(out(1)->childCount(), 1);
+    EXPECT_EQ(PlayerNode::SeatsBeside(other[3]->gameObject())[1], other[1]);
+    EXPECT_EQ(PlayerNode::SeatsBeside(seat(3)->gameObject())[1], seat(1));
+}
+
 TEST_F(PlayerPGTest, ClearingTheSeatEmptiesEverySlot) {
     pg(0)->ReloginPeng("3");
     pg(0)->ReloginZiMoGang("4");
