@@ -49,6 +49,7 @@ std::string FeedbackPartName() {
 // ---- feedback ----
 
 void fankuiUtil::Awake() { RegisterMethod("TouSu", [this] { TouSu(); }); }
+void fankuiUtil::OnDisable() { pending_ = false; }
 
 void fankuiUtil::Start() {
     if (InputField* f = tousuText.get()) {
@@ -105,6 +106,7 @@ void fankuiUtil::Toast(const std::string& text) { ShowToast(message.get(), uiroo
 // ---- complaint ----
 
 void TouSuHelper::Awake() { RegisterMethod("TouSu", [this] { TouSu(); }); }
+void TouSuHelper::OnDisable() { pending_ = false; }
 
 void TouSuHelper::TouSu() {
     std::string text = TextOf(tousuText);

@@ -31,6 +31,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;  // an upload of a closed panel ends with it
     void TouSu();  // the send button
     void Upload(const Bytes& bs);
     static HttpForm Form(const Bytes& bs);
@@ -50,6 +51,7 @@ public:
     Handle<GameObject> panel;
 
     void Awake() override;
+    void OnDisable() override;
     void TouSu();
     void Upload(const Bytes& bs);
     static HttpForm Form(const Bytes& bs);

@@ -31,6 +31,8 @@ void RegiestPanel::Awake() {
     RegisterMethod("CopyID", [this] { CopyID(); });
 }
 
+void RegiestPanel::OnDisable() { pending_ = false; }
+
 void RegiestPanel::Popup(const std::string& text) {
     if (PopupMessage* popup = PopupMessage::_instance) {
         popup->ShowMessage(text);

@@ -24,6 +24,7 @@ public:
     int id = -1;  // the new account id; -1 until one is given
 
     void Awake() override;
+    void OnDisable() override;  // a request of a closed form is dropped with it
 
     void Regiest();  // the register button
     void CopyID();   // the id to the clipboard

@@ -12,6 +12,7 @@
 namespace mj {
 
 void AgentSetting::Awake() { RegisterMethod("SetMyReport", [this] { SetMyReport(); }); }
+void AgentSetting::OnDisable() { pending_ = false; }
 
 std::string AgentSetting::RequestUrl(const std::string& code) {
     return ConstInfo::resetagentUrl() + std::to_string(OnlineGameInfo::uid.load()) + "&r=" + PercentEncode(code);

@@ -23,6 +23,7 @@ public:
     Handle<Text> messageText;    // what the form says after a send
 
     void Awake() override;
+    void OnDisable() override;  // a request of a closed form is dropped with it
     void SetMyReport();  // the bind button
     static std::string RequestUrl(const std::string& code);
 

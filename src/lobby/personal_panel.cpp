@@ -41,6 +41,8 @@ void PersonalPanel::OnEnable() {
     if (head.get()) StartCoroutine(LoadHead());
 }
 
+void PersonalPanel::OnDisable() { zhuxiaoPending_ = false; }
+
 void PersonalPanel::Start() {
     SetText(txtemail, OnlineGameInfo::email.get());
     SetShown(btnVerify, OnlineGameInfo::flag.load() != 1);

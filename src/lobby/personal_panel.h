@@ -37,6 +37,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnDisable() override;  // its tasks end with it
 
     void ShowePanel();      // agent contact
     void ResetAgentZero();  // unbind the agent

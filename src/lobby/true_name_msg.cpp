@@ -22,6 +22,7 @@ std::string TextOf(const Handle<InputField>& h) {
 }  // namespace
 
 void TrueNameMsg::Awake() { RegisterMethod("SendMSg", [this] { SendMSg(); }); }
+void TrueNameMsg::OnDisable() { pending_ = false; }
 
 bool TrueNameMsg::Judge(int allNum, char lastNum) {
     static constexpr char kCheck[] = "10X98765432";

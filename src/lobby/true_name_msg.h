@@ -20,6 +20,7 @@ public:
     Handle<InputField> iname, idcard, iphone, tuijianma;
 
     void Awake() override;
+    void OnDisable() override;  // a request of a closed form is dropped with it
 
     void SendMSg();  // the send button
     // The check character of an 18-character resident ID number.

@@ -151,6 +151,18 @@ TEST_F(TrueName, Answers) {
     EXPECT_EQ(http.RequestsTo("/gameLzMahjong/TrueNameServlet").back().Param("rf"), "77");
 }
 
+TEST_F(TrueName, ClosingTheFormWhileItWaitsLetsTheNextSendGo) {
+    http.Serve("/gameLzMahjong/TrueNameServlet", HttpRoute{200, "0", "text/plain", 200});
+    Fill("张三", "11010519491231002X", "13912345678", "");
+    form->SendMSg();
+    panel->SetActive(false);  // closed before the answer: its request goes with it
+    panel->SetActive(true);
+    form->SendMSg();
+    ASSERT_TRUE(AwaitLog("已经提交"));
+    // Only the second send's answer is shown (the first one's request may or may not have reached the server).
+    EXPECT_EQ(Toasts(toastRoot), (std::vector<std::string>{"您的认证已经提交"}));
+}
+
 TEST_F(TrueName, FirstSuccessAddsThreeCardsOnce) {
     int updates = 0;
     ConnectionHooks::updateCard.Set([&] { ++updates; });
