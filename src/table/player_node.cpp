@@ -375,7 +375,10 @@ void PlayerNode::OnGameStart() { ResetAllRootPosition(); }
 void PlayerNode::OnGameEnd() {}
 
 void PlayerNode::SetDirUI(std::shared_ptr<Sprite> sprite) {
-    if (Image* image = dirImage.get()) image->SetSprite(std::move(sprite));
+    if (Image* image = dirImage.get()) {
+        image->SetEnabled(sprite != nullptr);  // no picture: nothing drawn, not a white square
+        image->SetSprite(std::move(sprite));
+    }
 }
 
 Task PlayerNode::HideLater(Handle<GameObject> bubble, float seconds) {

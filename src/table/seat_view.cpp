@@ -211,7 +211,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.outAt = {290, -190 - tall * 0.4f};
             l.plateAt = {-560, -H + 75};
             l.readyAt = {-560, -H + 170};
-            l.bubbleAt = {-380, -H + 150};
+            l.bubbleAt = {-200, -H + 130};
             l.resultCell = kOwnTile;
             l.resultSize = l.handSize;
             l.resultCorner = Corner::UpperLeft;
@@ -256,7 +256,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.outAt = {290, 215 + tall * 0.4f};
             l.plateAt = {-265, H - 76};
             l.readyAt = {-265, H - 146};
-            l.bubbleAt = {-140, H - 150};
+            l.bubbleAt = {0, H - 105};
             l.resultCell = kAcrossTile;
             l.resultSize = l.handSize;
             l.resultCorner = Corner::UpperLeft;
@@ -314,7 +314,7 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.outAt = {sx * 330, 0};
             l.plateAt = {sx * 560, plateY};
             l.readyAt = {sx * 330, 95};
-            l.bubbleAt = {sx * 330, 120};
+            l.bubbleAt = {sx * 250, 160};
             l.resultCell = kSideFace;
             l.resultSize = {2 * kSideFace.x, 7 * kSideFace.y};
             l.resultAxis = GAxis::Horizontal;
@@ -480,12 +480,14 @@ GameObject* BuildSeat(GameObject* canvas, int displayIndex, TableShape shape) {
     talk->GetComponent<Image>()->SetSprite(Resources::LoadSprite("ui/button_blue"));
     Image* emoji = ui::Picture("emoji", seat, l.bubbleAt, {90, 90}, nullptr, Image::Type::Simple, false);
     emoji->gameObject()->SetActive(false);
-    Image* quickBg = ui::Picture("quick", seat, l.bubbleAt, {300, 56}, Resources::LoadSprite("ui/panel_light"),
+    Image* quickBg = ui::Picture("quick", seat, l.bubbleAt, {420, 56}, Resources::LoadSprite("ui/panel_light"),
                                  Image::Type::Sliced, false);
-    ui::Label("Text", quickBg->gameObject(), {0, 0}, {284, 50}, "", TypeScale::kBody, Color::Rgb(0x1F2A33));
+    ui::Label("Text", quickBg->gameObject(), {0, 0}, {404, 50}, "", TypeScale::kBody, Color::Rgb(0x1F2A33));
     quickBg->gameObject()->SetActive(false);
-    Image* dir = ui::Picture("dir", seat, {l.plateAt.x + 48, l.plateAt.y + 58}, {34, 34}, nullptr, Image::Type::Simple,
-                             false);
+    // The seat wind beside the plate, on the side away from the screen edge.
+    const float dirSide = (seatIndex == 1 || seatIndex == 2) ? -78.0f : 78.0f;
+    Image* dir = ui::Picture("dir", seat, {l.plateAt.x + dirSide, l.plateAt.y + 40}, {34, 46}, nullptr,
+                             Image::Type::Simple, false);
     dir->SetEnabled(false);
     Text* score = ui::Label("score", seat, {l.plateAt.x, l.plateAt.y - 28}, {116, 32}, "", TypeScale::kBody, kGold, true);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/renderer.h"
+#include "platform/resources.h"
 #include "platform/ui/text.h"
 #include "support/harness.h"
 #include "table/seat_fixture.h"
@@ -220,6 +221,29 @@ TEST_P(SeatViewLook, EndOfHandHandsLaidOpen) {
     h.Advance(1.5);
     ExpectNoOverlap();
     Shoot("seat_views_end_of_hand_" + GetParam().Name() + ".png");
+}
+
+TEST_P(SeatViewLook, MarksBubblesAndEffects) {
+    ASSERT_TRUE(renderer);
+    SeatAll();
+    TableHooks::quickChatPhrase.Set([](int n) -> std::optional<std::string> {
+        if (n == 2) return std::string("快点吧，等得花儿都谢了");
+        return std::nullopt;
+    });
+    seat(0)->ShowReady();
+    seat(1)->ShowQuit();
+    seat(2)->ShowReady();
+    seat(3)->ShowQuickChat("2");
+    seat(2)->ShowMessageChat("你好");
+    seat(1)->talkUI->SetActive(true);
+    for (int i = 0; i < 4; ++i) seat(i)->SetDirUI(Resources::LoadSprite(std::to_string(28 + i)));
+    pg(0)->gangFX->SetActive(true);
+    pg(2)->huFX->SetActive(true);
+    h.Frames(2);
+    Shoot("seat_views_marks_" + GetParam().Name() + ".png");
+    h.Advance(4.5);
+    EXPECT_FALSE(seat(3)->quickChat->activeSelf());
+    EXPECT_FALSE(pg(0)->gangFX->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SeatViewLook,
