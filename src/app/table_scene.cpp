@@ -3,6 +3,7 @@
 #include "device/audio_view.h"
 #include "devtools/combat_playback_system.h"
 #include "devtools/combat_recorder.h"
+#include "devtools/snapshot_view.h"
 #include "device/record_btn.h"
 #include "device/recording_progress_image.h"
 #include "device/upload_file.h"
@@ -76,6 +77,7 @@ GameObject* BuildTableScene(bool ipad) {
     GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});
     launcher->AddComponent<PlayerBackCurrentGame>()->playerbackCanver = overlay;
     // Developer tools, when the settings ask for them.
+    if (Settings::GetBool("devtools.snapshots")) BuildSnapshotGenerator(canvas, shape);
     if (Settings::GetBool("devtools.combatRecorder")) {
         ui::Make("CombatRecorder", canvas, {0, 0}, {10, 10})->AddComponent<CombatRecorder>();
     }

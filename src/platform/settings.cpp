@@ -46,6 +46,7 @@ const std::vector<SettingInfo>& DefaultsTable() {
         {"font.path", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", K::Text, false, "CJK font file used for every text"},
         {"http.caFile", "", K::Text, false, "extra CA certificate file (PEM) trusted for HTTPS besides the system ones"},
         {"location.position", "", K::Text, false, "position the desktop location service reports, \"latitude,longitude\" in degrees; empty: no location service"},
+        {"devtools.snapshots", "false", K::Bool, false, "the table scene makes a labelled random table every 0.75 s, with its picture, in the data folder"},
         {"devtools.combatRecorder", "false", K::Bool, false, "record every table line the table accepts into CombatRecorder.txt in the data folder"},
         {"devtools.combatPlayback", "", K::Text, false, "a recording of table lines that the table scene plays without a server; empty: none"},
         {"devtools.pluginName", "com.example.plugin.SamplePlugin", K::Text, false, "class name of the sample native plugin (developer tools)"},
