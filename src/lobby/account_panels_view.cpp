@@ -329,6 +329,7 @@ GameObject* BuildActivityPanel(GameObject* canvas) {
     picture->raycastTarget = false;
     auto* activity = active->AddComponent<ActivityPanel>();
     activity->image = Handle<RawImage>(picture);
+    active->AddComponent<QRSetScript>();  // the screen as "b.png" when the side first shows
     GameObject* activeTabs = Make("tabs", active, {-200, -220}, {400, 52});
     auto* ag = activeTabs->AddComponent<ToggleGroup>();
     const char* kActiveTabs[] = {"本期活动", "邀请有礼"};

@@ -13,6 +13,7 @@
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "lobby/que_wang_bang_init.h"
@@ -250,6 +251,9 @@ TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
             TapPath(h, std::string(e.panel) + "/box/btnClose");
             EXPECT_FALSE(Shown(e.panel)) << e.panel;
         }
+        // The activity side captured the screen when it first showed.
+        EXPECT_TRUE(h.Await([] { return Files::Exists(Files::DataPath("b.png")); }, 5.0));
+
         // Credit from its own service.
         ConstInfo::ethqueryurl = cloud.Url("/credit/query?userId=");
         cloud.ServeText("/credit/query", R"({"status":0,"amount":88,"total":120,"left":32.5})");
