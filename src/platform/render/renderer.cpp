@@ -28,8 +28,8 @@ namespace {
 
 constexpr long kEvictAfterFrames = 180;
 // Pixels resized a frame (read and written); the rest are stretched by SDL until a later frame resizes them.
-constexpr long kBakePixelsPerFrame = 400'000;
-constexpr int kFontOpensPerFrame = 1;
+constexpr long kBakePixelsPerFrame = 2'000'000;
+constexpr int kFontOpensPerFrame = 4;
 constexpr std::size_t kMaxEntries = 3000;
 
 Renderer* g_current = nullptr;
@@ -327,7 +327,8 @@ SDL_Rect Snap(const Placement& p) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-#if defined(__GNUC__) && !defined(__clang__)
+// Function clones resolve through an ifunc before main, which ThreadSanitizer cannot run.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define MJ_VECTORISE __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default")))
 #else
 #define MJ_VECTORISE
@@ -811,49 +812,62 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     TextBlock block;
     block.runs = text.Runs();
     for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
-    // A size not open yet costs milliseconds (a text growing in an animation
-    // asks for a new one each frame): past this frame's allowance the text is
-    // drawn from the nearest open size, stretched, until a later frame opens it.
-    float stretch = 1;
-    bool missing = false;
-    for (const auto& run : block.runs) missing = missing || !Fonts::IsOpen(run.fontSize, run.bold);
-    if (missing && !block.runs.empty()) {
-        int want = block.runs[0].fontSize;
-        int have = ctx.fontOpens >= kFontOpensPerFrame ? Fonts::NearestOpen(want, block.runs[0].bold) : 0;
-        if (have > 0) {
-            stretch = static_cast<float>(want) / have;
-            for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize / stretch)));
-        } else {
-            ++ctx.fontOpens;
-        }
-    }
     block.color = {c.r, c.g, c.b, 1};
     TextAnchor a = text.alignment();
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
     block.align = col == 0 ? TextHAlign::Left : col == 1 ? TextHAlign::Center : TextHAlign::Right;
-    block.wrapWidth =
-        text.horizontalOverflow() == HorizontalWrapMode::Wrap ? static_cast<int>(std::lround(p.w / stretch)) : 0;
-    block.maxHeight =
-        text.verticalOverflow() == VerticalWrapMode::Truncate ? static_cast<int>(std::lround(p.h / stretch)) : 0;
     block.lineSpacing = text.lineSpacing();
-
-    std::string key;
-    key.reserve(64);
-    for (const auto& run : block.runs) {
-        key += run.text;
-        key += '\x1f';
-        key += std::to_string(run.fontSize);
-        key += run.bold ? 'b' : '-';
-        key += run.italic ? 'i' : '-';
-        if (run.hasColor) {
-            key += std::to_string(Byte(run.color.r)) + ',' + std::to_string(Byte(run.color.g)) + ',' +
-                   std::to_string(Byte(run.color.b)) + ',' + std::to_string(Byte(run.color.a));
+    auto fit = [&](float stretch) {
+        block.wrapWidth =
+            text.horizontalOverflow() == HorizontalWrapMode::Wrap ? static_cast<int>(std::lround(p.w / stretch)) : 0;
+        block.maxHeight =
+            text.verticalOverflow() == VerticalWrapMode::Truncate ? static_cast<int>(std::lround(p.h / stretch)) : 0;
+    };
+    auto keyOf = [&] {
+        std::string key;
+        key.reserve(64);
+        for (const auto& run : block.runs) {
+            key += run.text;
+            key += '\x1f';
+            key += std::to_string(run.fontSize);
+            key += run.bold ? 'b' : '-';
+            key += run.italic ? 'i' : '-';
+            if (run.hasColor) {
+                key += std::to_string(Byte(run.color.r)) + ',' + std::to_string(Byte(run.color.g)) + ',' +
+                       std::to_string(Byte(run.color.b)) + ',' + std::to_string(Byte(run.color.a));
+            }
+            key += '\x1e';
         }
-        key += '\x1e';
+        key += std::to_string(Byte(c.r)) + ',' + std::to_string(Byte(c.g)) + ',' + std::to_string(Byte(c.b)) + '|' +
+               std::to_string(col) + '|' + std::to_string(block.wrapWidth) + '|' + std::to_string(block.maxHeight) +
+               '|' + std::to_string(block.lineSpacing);
+        return key;
+    };
+    fit(1);
+    std::string key = keyOf();
+    // A size not open yet costs milliseconds (a text growing in an animation
+    // asks for a new one each frame): past this frame's allowance a text not
+    // drawn before is drawn from the nearest open size, stretched, until a
+    // later frame opens its own.
+    float stretch = 1;
+    if (!ctx.texts.count(key) && !block.runs.empty()) {
+        bool missing = false;
+        for (const auto& run : block.runs) missing = missing || !Fonts::IsOpen(run.fontSize, run.bold);
+        if (missing) {
+            int want = block.runs[0].fontSize;
+            int have = ctx.fontOpens >= kFontOpensPerFrame ? Fonts::NearestOpen(want, block.runs[0].bold) : 0;
+            if (have > 0) {
+                stretch = static_cast<float>(want) / have;
+                for (auto& run : block.runs) {
+                    run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize / stretch)));
+                }
+                fit(stretch);
+                key = keyOf();
+            } else {
+                ++ctx.fontOpens;
+            }
+        }
     }
-    key += std::to_string(Byte(c.r)) + ',' + std::to_string(Byte(c.g)) + ',' + std::to_string(Byte(c.b)) + '|' +
-           std::to_string(col) + '|' + std::to_string(block.wrapWidth) + '|' + std::to_string(block.maxHeight) + '|' +
-           std::to_string(block.lineSpacing);
 
     auto it = ctx.texts.find(key);
     if (it == ctx.texts.end()) {

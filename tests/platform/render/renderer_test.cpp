@@ -448,11 +448,11 @@ TEST_F(RendererTest, OnlyWhatTheScreenShowsIsResized) {
 }
 
 TEST_F(RendererTest, AResizeOverTheFrameBudgetIsMadeOnceAndKept) {
-    // each resize reads 1300x1200 source pixels, more than one frame's budget
+    // each resize reads 1500x1400 source pixels, more than one frame's budget (2 M pixels)
     auto first = Put<Image>("first", {80, 120}, {150, 200});
     auto second = Put<Image>("second", {240, 120}, {150, 200});
-    first->SetSprite(Sprite::FromTexture("a", Gradient(1300, 1200)));
-    second->SetSprite(Sprite::FromTexture("b", Gradient(1300, 1200)));
+    first->SetSprite(Sprite::FromTexture("a", Gradient(1500, 1400)));
+    second->SetSprite(Sprite::FromTexture("b", Gradient(1500, 1400)));
     std::vector<int> bakes;
     for (int i = 0; i < 3; ++i) {
         Frame();
