@@ -15,7 +15,9 @@
 #include "platform/ui/ui_builder.h"
 #include "replay/player_back_current_game.h"
 #include "replay/replay_scene.h"
+#include "table/buy_mouth_local_position.h"
 #include "table/game_scene.h"
+#include "table/show_room_code.h"
 #include "table/seat_view.h"
 #include "table/table_hud_view.h"
 
@@ -66,6 +68,17 @@ GameObject* BuildVoiceButton(GameObject* canvas, bool ipad) {
 GameObject* BuildTableScene(bool ipad) {
     const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
     GameObject* canvas = BuildGameScene(ipad);
+    // The room code is there from the first frame of a reloaded table.
+    if (GameObject* code = canvas->Find("roomInfo/roomCodeText")) {
+        code->AddComponent<ShowRoomCode>()->roomcode = Handle<Text>(code->GetComponent<Text>());
+    }
+    // The buy-mouth summary of a plate sits where its seat leaves room: under the
+    // plate at the bottom and the top, beside it on the sides.
+    if (GameObject* summary = canvas->Find("templates/PlayerUIItem/body/maizui")) {
+        auto* place = summary->AddComponent<buyMouthLocalPosition>();
+        Vec3 under = summary->localPosition();
+        place->posList = {under, {under.x - 20, under.y - 24, 0}, under, {under.x + 20, under.y - 24, 0}};
+    }
     InstallSceneAudio(false);  // the music of the table, and the audio controller if none lives yet
     AttachAudioSetting(canvas->FindDeep("settingPanel"));
     BuildTableHud(canvas, shape);

@@ -13,7 +13,15 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
+#include "table/buy_mouth_local_position.h"
 #include "table/clock.h"
+#include "table/player_fetch_card.h"
+#include "table/player_node.h"
+#include "table/player_out_bone.h"
+#include "table/player_pg.h"
+#include "table/player_result.h"
+#include "table/player_show_hu.h"
+#include "table/ui_manager.h"
 #include "table/game_scene_init.h"
 #include "table/show_ping.h"
 #include "table/show_room_code.h"
@@ -163,6 +171,22 @@ TEST_F(Hud, RoomCodeTimeAndGestureHookUp) {
     EXPECT_EQ(t[2], ':');
     EXPECT_TRUE(init->hooked);
     EXPECT_NE(EventSystem::current(), nullptr);
+}
+
+TEST_F(Hud, TheBuyMouthSummaryTakesThePlaceOfItsDisplaySeat) {
+    object = GameObject::Create("table");
+    auto* table = object->AddComponent<UIManager>();
+    GameObject* across = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* seat = GameObject::Create(PlayerNode::kSeatPrefix + std::to_string(i), object);
+        table->nodeList.emplace_back(seat->AddComponent<PlayerNode>());
+        if (i == 2) across = seat;
+    }
+    GameObject* summary = GameObject::Create("maizui", GameObject::Create("plate", across));
+    auto* place = summary->AddComponent<buyMouthLocalPosition>();
+    place->posList = {{0, -1, 0}, {1, 0, 0}, {2, 2, 0}, {3, 0, 0}};
+    h.Frames(1);
+    EXPECT_EQ(summary->localPosition(), (Vec3{2, 2, 0}));
 }
 
 }  // namespace

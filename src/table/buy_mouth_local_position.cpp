@@ -1,0 +1,21 @@
+#include "table/buy_mouth_local_position.h"
+
+#include "platform/game_object.h"
+#include "table/player_node.h"
+#include "table/ui_manager.h"
+
+namespace mj {
+
+void buyMouthLocalPosition::Start() {
+    PlayerNode* seat = GetComponentInParent<PlayerNode>();
+    UIManager* table = UIManager::_instance;
+    if (!seat || !table) return;
+    for (std::size_t i = 0; i < table->nodeList.size() && i < posList.size(); ++i) {
+        if (table->nodeList[i].get() == seat) {
+            gameObject()->SetLocalPosition(posList[i]);
+            return;
+        }
+    }
+}
+
+}  // namespace mj
