@@ -204,8 +204,9 @@ SeatLayout LayoutFor(int seat, TableShape shape) {
             l.table2At = l.tableAt;
             l.table2Size = {16 * kTableTile.x, 2 * kTableTile.y};
             l.table2Count = 16;
-            l.flowerAt = {472 + 2 * kFlowerCell.x, -H + 8 + 1.5f * kFlowerCell.y};
-            l.flowerSize = {4 * kFlowerCell.x, 3 * kFlowerCell.y};
+            // above the left end of the hand, beside the discards (the corners hold the scene's status lines)
+            l.flowerAt = {-374 + 2 * kFlowerCell.x, -H + 114 + kFlowerCell.y};
+            l.flowerSize = {4 * kFlowerCell.x, 2 * kFlowerCell.y};
             l.flowerCorner = Corner::LowerLeft;
             l.flowerColumns = 4;
             l.outAt = {290, -190 - tall * 0.4f};

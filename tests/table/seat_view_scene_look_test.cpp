@@ -118,12 +118,20 @@ TEST_P(SeatSceneLook, DealtTableInTheScene) {
         }
         for (RawImage* image : s->gameObject()->GetComponentsInChildren<RawImage>()) tiles.push_back(WorldBounds(image->gameObject()));
     }
-    for (Selectable* b : canvas->GetComponentsInChildren<Selectable>()) {
-        if (b->gameObject()->IsChildOf(seats[0]->gameObject()->parent()) && !b->gameObject()->activeInHierarchy()) continue;
-        Rect r = WorldBounds(b->gameObject());
+    // Nor under anything else the scene shows: room information, buttons, status lines.
+    for (const DrawItem& item : CollectDrawList()) {
+        GameObject* o = item.graphic->gameObject();
+        if (!item.visible || item.color.a < 0.05f) continue;
+        bool mine = false;
+        for (PlayerNode* s : seats) mine = mine || o == s->gameObject() || o->IsChildOf(s->gameObject());
+        const std::string path = o->Path();
+        if (mine || path == "Canvas/bg" || path.rfind("Canvas/TableTimer", 0) == 0 || path.rfind("Canvas/dice_", 0) == 0 ||
+            path.rfind("Canvas/leftNum", 0) == 0)
+            continue;
+        Rect r = WorldBounds(o);
         for (const Rect& t : tiles) {
             Rect i = Rect::Intersect(r, t);
-            EXPECT_FALSE(i.width > 1 && i.height > 1) << b->gameObject()->Path() << " covers a seat view";
+            EXPECT_FALSE(i.width > 1 && i.height > 1) << path << " covers a seat view";
         }
     }
     Shoot("seat_views_in_scene_" + GetParam().Name() + ".png");
