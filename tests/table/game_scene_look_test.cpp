@@ -80,14 +80,14 @@ TEST_P(GameSceneLook, WaitingRoomDealtHandAndOptions) {
     // Everyone seated and ready, before the deal.
     const std::size_t start = Find("onStartGame");
     Play(lines, 0, start);
-    h.Advance(1.1);
+    Pass(1.1);
     EXPECT_TRUE(Shown(m->readyBtn));
     Shoot("waiting");
 
     // Dealt and played up to the own self-draw win offer: a pung, discards in every row.
     const std::size_t win = Find("ShowUserHu");
     Play(lines, start, win);
-    h.Advance(1.2);
+    Pass(1.2);
     ASSERT_TRUE(Shown(m->fetchHuBtn));
     for (const Handle<GameObject>& b : {m->fetchHuBtn, m->fetchGiveupBtn}) {
         ExpectOnScreen(b.get());

@@ -88,7 +88,8 @@ protected:
         // The server answers what the table sends, as a live one does, so the
         // answer watchdog never takes the quiet for a lost connection.
         for (const char* request : {"finishSendPokers", "responseHeart", "responseUser", "responseReady",
-                                    "responseTing", "responseGetRoomLocation"}) {
+                                    "responseTing", "responseGetRoomLocation", "\"marker\"", "startRoomAtOnce",
+                                    "responseDismiss", "responseBuyMouth"}) {
             server.AnswerWhen(request, R"({"method":"heartbeat"})");
         }
         ConnectNow();
@@ -123,12 +124,23 @@ protected:
     }
     void Send(const std::string& line) { Send(std::vector<std::string>{line}); }
 
+    // Lets `seconds` of game time pass, frame by frame; while a request awaits
+    // the server's answer the clock holds, so the answer watchdog never fires
+    // because the machine is slow.
+    void Pass(double seconds) {
+        const double end = h.engine().time() + seconds - 1e-6;
+        while (h.engine().time() < end) {
+            if (loom->isWaitMsg.load()) Await([&] { return !loom->isWaitMsg.load(); });
+            h.engine().Step(Harness::kFrame);
+        }
+    }
+
     // Plays a recording through the server: each line when its recorded time
     // comes, the game clock advanced by the recorded gaps.
     void Play(const std::vector<RecordedLine>& lines, std::size_t from = 0, std::size_t to = SIZE_MAX) {
         to = std::min(to, lines.size());
         for (std::size_t i = from; i < to; ++i) {
-            if (i > 0 && lines[i].time > playedTime_) h.Advance(lines[i].time - playedTime_);
+            if (i > 0 && lines[i].time > playedTime_) Pass(lines[i].time - playedTime_);
             playedTime_ = std::max(playedTime_, lines[i].time);
             Send(lines[i].line);
         }

@@ -71,7 +71,7 @@ protected:
         }
         return out;
     }
-    void Unlock() { h.Advance(1.05); }
+    void Unlock() { Pass(1.05); }
 
     int markers_ = 0;
     std::size_t read_ = 0;
@@ -156,10 +156,10 @@ TEST_F(Options, TwoQuickPressesSendOneRequest) {
     EXPECT_TRUE(Tap(m->pengBtn));
     EXPECT_EQ(Sent(), std::vector<std::string>{GrabAnswer(3)});
     EXPECT_FALSE(UIManager::canClick);
-    h.Advance(0.9);
+    Pass(0.9);
     EXPECT_TRUE(Tap(m->pengBtn));
     EXPECT_TRUE(Sent().empty());
-    h.Advance(0.2);
+    Pass(0.2);
     EXPECT_TRUE(UIManager::canClick);
     EXPECT_TRUE(Tap(m->pengBtn));
     EXPECT_EQ(Sent(), std::vector<std::string>{GrabAnswer(3)});
@@ -182,7 +182,7 @@ TEST_F(Options, APlayerWhoDeclaredTingMayNotPung) {
 TEST_F(Options, TheOwnTingGreysTheHandAndClosesTheOffer) {
     Seat(0)->bones = "1=2=3=4=5=6=7=8=9=10=11=12=13";
     Seat(0)->InitHandCard();
-    h.Advance(1.1);
+    Pass(1.1);
     Send(R"({"method":"ShowUserCanTing","bone":3})");
     ASSERT_TRUE(Shown(m->tingBtn));
     EXPECT_TRUE(Tap(m->tingBtn));

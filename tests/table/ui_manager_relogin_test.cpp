@@ -41,7 +41,7 @@ TEST_F(Relogin, RestoresTheWholeTableMidHand) {
     ASSERT_EQ(OnlineGameInfo::maxPlayer.load(), 0);
     ASSERT_EQ(m->currentNum, 0);  // a newly loaded scene
     Send(line);
-    h.Advance(0.2);
+    Pass(0.2);
 
     // Seats: own server seat 2 at the bottom.
     EXPECT_EQ(OnlineGameInfo::pos.load(), 2);
@@ -139,7 +139,7 @@ TEST_F(Relogin, AReadyHandIsGreyedUpToItsDrawnTile) {
         ASSERT_NE(own, std::string::npos);
         l.replace(own, 26, "\"uid\":1001,\"isready\":true");
         Send(l);
-        h.Advance(0.2);
+        Pass(0.2);
         int greyed = 0;
         for (GameObject* t : Row(2, "hand_root")->Children()) {
             Image* face = t->GetComponentInChildren<Image>(true);

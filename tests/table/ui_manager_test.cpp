@@ -341,13 +341,14 @@ TEST_F(RecordedHand, PlaysThroughTheDispatchWithTheTableRightAtEachStep) {
     EXPECT_EQ(TextOf(m->leftNumText), "83");
     EXPECT_EQ(TextOf(m->gameCodeText), "2048001（点击局号刷新）");
     EXPECT_EQ(TextOf(m->ling), "东");
-    h.Advance(1.2);
+    Pass(1.2);
     EXPECT_EQ(Names(Row(0, "hand_root")),
               (std::vector<std::string>{"1", "2", "3", "5", "5", "9", "14", "14", "20", "21", "22", "31", "33"}));
     EXPECT_EQ(Count(3, "hand_root"), 14);
     EXPECT_EQ(Count(1, "hand_root"), 13);
     EXPECT_EQ(Count(2, "hand_root"), 13);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(Seat(i)->readyUI.get()->activeSelf());
+    EXPECT_TRUE(server.WaitForLineContaining("finishSendPokers"));
     EXPECT_EQ(server.CountContaining("finishSendPokers"), 1);
 
     // The dealer discards 东; the own player draws 5 and discards 9.
@@ -391,18 +392,18 @@ TEST_F(RecordedHand, PlaysThroughTheDispatchWithTheTableRightAtEachStep) {
     EXPECT_EQ(TextOf(Seat(3)->scoreText), "-10");
     EXPECT_EQ(OnlineGameInfo::roomway.load(), 1);
     EXPECT_FALSE(Shown(m->readyBtn));
-    h.Advance(3.1);
+    Pass(3.1);
     EXPECT_TRUE(Shown(m->resultToggleBtn) || !m->resultToggleBtn.get());
-    h.Advance(2.0);
+    Pass(2.0);
     EXPECT_FALSE(Shown(m->readyBtn));
-    h.Advance(1.0);
+    Pass(1.0);
     EXPECT_TRUE(Shown(m->readyBtn));
 }
 
 TEST_F(RecordedHand, AWinningDiscardIsTakenBeforeTheOtherSeatsMoveTheirDiscards) {
     const std::size_t start = Find("onStartGame");
     Play(lines, 0, start + 1);
-    h.Advance(1.2);
+    Pass(1.2);
     // The own player (view 0, first in the list) discards; seat 0 (view 3, last) wins on it.
     Send(R"({"method":"ShowUserOutBone","pos":1,"bone":33,"bonelen":12,"grab":true})");
     EXPECT_EQ(Names(Row(0, "out_root")), std::vector<std::string>{"33"});
@@ -513,7 +514,7 @@ TEST_F(Controller, LeavingOrClearingTheRoomLoadsAnotherScene) {
 TEST_F(RecordedHand, ADrawnHandShowsNoResultPanelAndStillOffersReady) {
     const std::size_t start = Find("onStartGame");
     Play(lines, 0, start + 1);
-    h.Advance(1.2);
+    Pass(1.2);
     if (!m->tuidaohuResultPanel.get()) m->tuidaohuResultPanel = Handle<GameObject>(GameObject::Create("td"));
     m->tuidaohuResultPanel.get()->SetActive(false);
     // No score entries; one result entry with a meld text that has a broken entry.
@@ -522,10 +523,10 @@ TEST_F(RecordedHand, ADrawnHandShowsNoResultPanelAndStillOffersReady) {
     EXPECT_TRUE(h.log().Contains("流局不显示分数界面"));
     EXPECT_TRUE(h.log().Contains("出现杠了"));
     EXPECT_EQ(TextOf(Seat(0)->scoreText), "0");
-    h.Advance(4.0);
+    Pass(4.0);
     EXPECT_FALSE(Shown(m->tuidaohuResultPanel));
     EXPECT_FALSE(Shown(m->readyBtn));
-    h.Advance(2.1);
+    Pass(2.1);
     EXPECT_TRUE(Shown(m->readyBtn));
 }
 
