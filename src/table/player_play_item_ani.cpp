@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/ui/text.h"
 #include "platform/ui/tween.h"
 #include "table/player_node.h"
 #include "table/tile_util.h"
@@ -41,7 +42,11 @@ void PlayerPlayItemAni::ShowAni(const std::string& msg) {
         Image* picture = aniImages[i].get();
         if (!target || !target->startPos || !picture) continue;
         picture->SetSprite(sprites[*item]);
-        picture->SetNativeSize();
+        picture->gameObject()->SetSize(flightSize);
+        if (*item < static_cast<int>(itemColors.size())) picture->SetColor(itemColors[*item]);
+        if (*item < static_cast<int>(itemGlyphs.size())) {
+            if (Text* glyph = picture->gameObject()->GetComponentInChildren<Text>(true)) glyph->SetText(itemGlyphs[*item]);
+        }
         GameObject* flying = picture->gameObject();
         flying->SetPosition(from->position());
         flying->SetActive(true);

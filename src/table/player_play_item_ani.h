@@ -23,6 +23,9 @@ public:
     Handle<GameObject> startPos;             // where items leave from and land
     std::vector<Handle<Image>> aniImages;    // element i flies to display seat i
     std::vector<std::shared_ptr<Sprite>> sprites;  // item pictures by item number
+    std::vector<std::string> itemGlyphs;           // the glyph drawn on each item picture (optional)
+    std::vector<Color> itemColors;                 // and its tint (optional)
+    Vec2 flightSize{64, 64};
     // The burst effects "itemAni" + item; copies are made at the target.
     std::vector<Handle<GameObject>> effectTemplates;
 

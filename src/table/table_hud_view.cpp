@@ -142,6 +142,7 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
     std::vector<Handle<Image>> flying;
     for (int i = 0; i < 4; ++i) {
         Image* f = ui::Picture("fly" + std::to_string(i), flights, {0, 0}, {64, 64}, nullptr, Image::Type::Simple, false);
+        ui::Label("glyph", f->gameObject(), {0, 1}, {64, 64}, "", ui::TypeScale::kBody, kIvory, true);
         f->gameObject()->SetActive(false);
         flying.push_back(Handle<Image>(f));
     }
@@ -156,10 +157,11 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         sprites.push_back(Resources::LoadSprite("ui/circle"));
     }
     std::vector<GameObject*> itemRows;
-    for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
+    // The seats are found by name: they have not woken while the scene is built.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* seatObject = canvas->Find(PlayerNode::kSeatPrefix + std::to_string(i));
+        PlayerNode* seat = seatObject ? seatObject->GetComponent<PlayerNode>() : nullptr;
         if (!seat) continue;
-        int i = 0;
-        while (i < 4 && seat->gameObject()->name() != PlayerNode::kSeatPrefix + std::to_string(i)) ++i;
         GameObject* holder = ui::Make("itemAni", seat->gameObject(), {0, 0}, {10, 10});
         auto* ani = holder->AddComponent<PlayerPlayItemAni>();
         // The start spot sits on the seat's plate.
@@ -169,6 +171,10 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         ani->aniImages = flying;
         ani->sprites = sprites;
         ani->effectTemplates = templates;
+        for (const ItemLook& look : kItems) {
+            ani->itemGlyphs.push_back(look.glyph);
+            ani->itemColors.push_back(look.color);
+        }
         if (i == 0) continue;
         // Item buttons beside the other seats' plates, shown with the chat panel.
         GameObject* row = ui::Make("itemButtons", seat->gameObject(), {0, 0}, {10, 10});
@@ -204,11 +210,10 @@ GameObject* BuildLocationPanel(GameObject* canvas, TableShape shape) {
     GameObject* panel = ui::Make("locationPanel", canvas, {0, 0}, {10, 10});
     auto* location = panel->AddComponent<GetLocationUI>();
     const char* names[] = {"P0", "P1", "P2", "P3"};
-    std::vector<Vec2> at;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = SeatCentre(i, shape);
-        at.push_back({p.x * 0.55f, p.y * 0.55f});
-    }
+    // One point toward each side of the table: bottom, right, top, left.
+    const Vec2 design = DesignSize(shape);
+    const float dx = 0.26f * design.x, dy = 0.24f * design.y;
+    const std::vector<Vec2> at{{0, -dy}, {dx, 0}, {0, dy}, {-dx, 0}};
     // Lines first, so points draw over them.
     for (int a = 0; a < 4; ++a) {
         for (int b = a + 1; b < 4; ++b) {
@@ -223,7 +228,8 @@ GameObject* BuildLocationPanel(GameObject* canvas, TableShape shape) {
             line->gameObject()->SetActive(false);
             location->lines.push_back(Handle<GameObject>(line->gameObject()));
             // Labels sit a little off the middle so crossing diagonals stay readable.
-            Vec2 off = (a == 0 && b == 2) || (a == 1 && b == 3) ? Vec2{24, 18} : Vec2{0, 18};
+            // The two diagonals cross in the middle: their labels sit apart.
+            Vec2 off = a == 0 && b == 2 ? Vec2{70, -60} : a == 1 && b == 3 ? Vec2{-90, 22} : Vec2{0, 0};
             GameObject* label = ui::Make(pair + "Text", panel, {mid.x + off.x, mid.y + off.y}, {120, 34});
             Image* tag = ui::Picture("tag", label, {0, 0}, {120, 34}, Resources::LoadSprite("ui/white"),
                                      Image::Type::Simple, false);
