@@ -668,9 +668,8 @@ GameObject* BuildTurnTimer(GameObject* canvas, TableShape /*shape*/) {
     // A short tick of our own: 60 ms of a soft 1 kHz tone.
     std::vector<float> samples(2646);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const float t = static_cast<float>(i) / 44100.0f;
         const float env = 1.0f - static_cast<float>(i) / static_cast<float>(samples.size());
-        samples[i] = 0.3f * env * (static_cast<float>((i / 22) % 2) * 2.0f - 1.0f) * (t < 1 ? 1.0f : 0.0f);
+        samples[i] = 0.3f * env * (static_cast<float>((i / 22) % 2) * 2.0f - 1.0f);  // a square wave, fading
     }
     auto tick = AudioClip::FromSamples("countdown_tick", std::move(samples), 1, 44100);
     if (tick) timer->countDownClip = tick.value();
