@@ -15,7 +15,7 @@ namespace {
 
 const std::string kCircleEnd = R"({"method":"onRoomCircleEnd"})";
 
-class CircleEnd : public TableTest {
+class CircleEnd : public QuietTable {
 protected:
     // Seats the first `players` of the four and writes the totals into their seats' score texts.
     void Seat(int players, const std::vector<std::string>& totals) {
@@ -30,9 +30,9 @@ protected:
     }
     CircleEndPanel* Open() {
         Send(kCircleEnd);
-        h.Advance(UIManager::kCircleEndDelay - 0.2);
+        Idle(UIManager::kCircleEndDelay - 0.2);
         EXPECT_FALSE(Shown(m->circleEndPanel));
-        h.Advance(0.3);
+        Idle(0.3);
         EXPECT_TRUE(Shown(m->circleEndPanel));
         EXPECT_TRUE(OnlineGameInfo::isOnRoomCircleEnd.load());
         return m->circleEndPanel.get() ? m->circleEndPanel->GetComponent<CircleEndPanel>() : nullptr;

@@ -1,6 +1,7 @@
 // Seating lines for the result-panel tests: 老王 (1002, pos 0, the creator), 小林 (1001, us, pos 1), 阿梅 (1003, pos 2), 大刘 (1004, pos 3).
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "table/table_fixture.h"
@@ -14,5 +15,23 @@ inline const std::string kJoin =
     R"("doubletype":0,"username":"小林","head":"","credit":100,"readyrun":false,"readydismiss":false,"isowner":false}]})";
 inline const std::string kJoin3 = R"({"method":"onUserJoin","uid":1003,"uname":"阿梅","head":0,"credit":100,"pos":2})";
 inline const std::string kJoin4 = R"({"method":"onUserJoin","uid":1004,"uname":"大刘","head":0,"credit":100,"pos":3})";
+
+// A table whose idle stretches keep the connection's answer watchdog quiet: the
+// client sends requests of its own (the room's locations at a hand end, heartbeats)
+// and closes the connection when no line comes for 3 s of game time, so a wait of
+// game time is cut into steps of a second with a line from the server after each.
+class QuietTable : public TableTest {
+protected:
+    explicit QuietTable(bool ipad = false) : TableTest(ipad) {}
+
+    void Idle(double seconds) {
+        while (seconds > 1e-9) {
+            double step = std::min(1.0, seconds);
+            h.Advance(step);
+            seconds -= step;
+            ASSERT_TRUE(Deliver(""));
+        }
+    }
+};
 
 }  // namespace mj::test

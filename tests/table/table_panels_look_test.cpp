@@ -37,9 +37,9 @@ struct Size {
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-class TablePanelsLook : public TableTest, public ::testing::WithParamInterface<Size> {
+class TablePanelsLook : public QuietTable, public ::testing::WithParamInterface<Size> {
 protected:
-    TablePanelsLook() : TableTest(GetParam().ipad) {
+    TablePanelsLook() : QuietTable(GetParam().ipad) {
         RendererOptions o;
         o.width = GetParam().width;
         o.height = GetParam().height;
@@ -98,7 +98,7 @@ TEST_P(TablePanelsLook, HandResultPanel) {
          R"({"index":1,"uid":1001,"mouths":")" + Mouths(win) + R"(","score":18},)" + R"({"index":2,"uid":1003,"mouths":")" +
          Mouths(lose) + R"(","score":-6},)" + R"({"index":3,"uid":1004,"mouths":")" + Mouths(lose) +
          R"(","score":-6}]})");
-    h.Advance(UIManager::kResultDelay + 0.1);
+    Idle(UIManager::kResultDelay + 0.1);
     ASSERT_TRUE(Shown(m->resultPanel));
     ExpectReachable(m->resultPanel.get());
     Shoot("hand_result");
@@ -118,7 +118,7 @@ TEST_P(TablePanelsLook, GameEndPanelWithMelds) {
         R"({"pos":3,"hu":0,"sum":-4,"score":-4,"bone":"1=1=19=20=28=28","hubone":"0","doorsNumber":2,"doorsinfo":"32=1;34=2"}],"score":[)"
         R"({"index":1,"uid":1001,"mouths":")" + Mouths(win) + R"(","score":12}]})";
     Send(line);
-    h.Advance(UIManager::kResultDelay + 0.1);
+    Idle(UIManager::kResultDelay + 0.1);
     ASSERT_NE(ShowGameEnd::_instance, nullptr);
     ASSERT_TRUE(ShowGameEnd::_instance->panel->activeSelf());
     ExpectReachable(ShowGameEnd::_instance->panel.get());
@@ -136,7 +136,7 @@ TEST_P(TablePanelsLook, CircleEndPanel) {
     }
     if (Text* t = m->roomCodeText.get()) t->SetText("654321");
     Send(R"({"method":"onRoomCircleEnd"})");
-    h.Advance(UIManager::kCircleEndDelay + 0.1);
+    Idle(UIManager::kCircleEndDelay + 0.1);
     ASSERT_TRUE(Shown(m->circleEndPanel));
     ExpectReachable(m->circleEndPanel.get());
     Shoot("circle_end");

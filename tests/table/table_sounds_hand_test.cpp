@@ -10,7 +10,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/files.h"
 #include "table/audio_mj_resources.h"
-#include "table/table_fixture.h"
+#include "table/result_fixture.h"
 #include "table/table_hooks.h"
 
 namespace mj::test {
@@ -21,7 +21,7 @@ struct Heard {
     double time;
 };
 
-class HandSounds : public TableTest {
+class HandSounds : public QuietTable {
 protected:
     HandSounds() {
         // a short clip under every name the table plays, in an assets folder of the test
@@ -62,10 +62,10 @@ protected:
         start = h.engine().time();
         Play(recording);
         for (int count : {6, 5, 4}) {
-            h.Advance(1.0);
+            h.Advance(1.0);  // the previous line answers any request
             Send(R"({"method":"onShowTime","count":)" + std::to_string(count) + R"(,"pos":1,"way":1,"status":0})");
         }
-        h.Advance(UIManager::kResultDelay);
+        Idle(UIManager::kResultDelay);
     }
 
     // Every audible play since the hand started, its time from the start.
@@ -149,7 +149,7 @@ TEST_F(HandSounds, VoiceMessageDucksTheTileNamesForItsSeconds) {
     TableHooks::pauseOtherAudio(4.0f);
     double duckStart = h.engine().time() - start;
     Play(recording, firstDiscard);
-    h.Advance(UIManager::kResultDelay + 2.0);
+    Idle(UIManager::kResultDelay + 2.0);
     std::vector<std::string> heardTiles;
     for (const Heard& hd : Audible("tiles/")) {
         EXPECT_GE(hd.time, duckStart + 4.0 - 0.02) << hd.clip;  // none while ducked

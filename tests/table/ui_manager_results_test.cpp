@@ -60,7 +60,7 @@ std::string GameEndLine(int roomway, const std::vector<Result>& results, const s
 
 // Four players seated: 老王 (1002, pos 0, the
 // creator), 小林 (1001, us, pos 1), 阿梅 (1003, pos 2), 大刘 (1004, pos 3).
-class ResultPanels : public TableTest {
+class ResultPanels : public QuietTable {
 protected:
     ResultPanels() {
         Send(std::vector<std::string>{kJoin, kJoin3, kJoin4});
@@ -74,7 +74,7 @@ protected:
     void ShowResult(int way, const std::string& line) {
         OnlineGameInfo::way = way;
         Send(line);
-        h.Advance(UIManager::kResultDelay + 0.1);
+        Idle(UIManager::kResultDelay + 0.1);
     }
 
     GameObject* Under(const Handle<GameObject>& panel, const std::string& path) {
