@@ -218,12 +218,7 @@ void RunView(benchmark::State& state, View v) {
         worst = std::max(worst, ms);
         total += ms;
         ++frames;
-        // the drawing alone, once more
-        state.PauseTiming();
-        auto d0 = Clock::now();
-        c.renderer->RenderFrame();
-        worstDraw = std::max(worstDraw, std::chrono::duration<double, std::milli>(Clock::now() - d0).count());
-        state.ResumeTiming();
+        worstDraw = std::max(worstDraw, c.renderer->stats().drawMs);  // the drawing within it
     }
     state.counters["worst_ms"] = worst;
     state.counters["worst_draw_ms"] = worstDraw;

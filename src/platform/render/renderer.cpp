@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -109,6 +110,14 @@ struct DrawContext {
     };
     std::unordered_map<const Texture*, RawEntry> raw;  // by texture; replaced when its version changes
     std::unordered_map<std::string, Cached> baked;
+    struct Sized {
+        int w = 0, h = 0;
+        long frame = -10;
+        std::string lastBake;  // key of the last whole resize
+    };
+    std::unordered_map<std::string, Sized> sizes;  // by graphic and picture part: the size asked for last
+    const void* drawing = nullptr;  // the graphic being drawn
+    bool stretchable = false;       // its draw can take a resize of another size
     std::unordered_map<std::string, Cached> texts;
     bool clipping = false;
     SDL_Rect clip{};
@@ -176,6 +185,7 @@ struct DrawContext {
             m->clear();
         }
         plain.clear();
+        sizes.clear();
         for (auto& [k, e] : raw) {
             if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
         }
@@ -200,6 +210,9 @@ struct DrawContext {
 
     void EndFrame() {
         if (frame % 60 == 0) {
+            for (auto it = sizes.begin(); it != sizes.end();) {
+                it = frame - it->second.frame > 60 ? sizes.erase(it) : std::next(it);
+            }
             Evict(raw, kEvictAfterFrames);
             Evict(baked, kEvictAfterFrames);
             Evict(texts, kEvictAfterFrames);
@@ -262,6 +275,27 @@ struct DrawContext {
                    std::to_string(window.h);
         }
         auto it = baked.find(key);
+        // a picture whose size changed since the last frame is being resized
+        // continuously (an opening animation): its last resize is stretched
+        // until the size holds for a frame
+        std::string family = std::to_string(reinterpret_cast<std::uintptr_t>(drawing)) + '/' +
+                             std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' +
+                             std::to_string(from.y) + ',' + std::to_string(from.w) + ',' + std::to_string(from.h) +
+                             (borders ? 's' : '-');
+        auto& seen = sizes[family];
+        bool moving = seen.frame == frame - 1 && (seen.w != dw || seen.h != dh);
+        if (seen.frame != frame) {
+            seen.w = dw;
+            seen.h = dh;
+            seen.frame = frame;
+        }
+        if (it == baked.end() && moving && stretchable && !windowed && !quarters && !flipX && !flipY) {
+            auto last = baked.find(seen.lastBake);
+            if (last != baked.end() && last->second.texture) {
+                last->second.lastUsed = frame;
+                return &last->second;
+            }
+        }
         if (it == baked.end()) {
             long area = windowed ? static_cast<long>(window.w) * window.h : static_cast<long>(dw) * dh;
             long cost = area + static_cast<long>(from.w) * from.h;
@@ -275,6 +309,7 @@ struct DrawContext {
             if (!c.texture) return nullptr;
             ++stats.bakes;
             stats.bakedPixels += static_cast<long>(w) * h;
+            if (!windowed && !quarters && !flipX && !flipY) seen.lastBake = key;
             it = baked.emplace(std::move(key), c).first;
         }
         it->second.lastUsed = frame;
@@ -364,7 +399,7 @@ void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect*
     SDL_GetTextureAlphaMod(t, &fade);
     SDL_GetTextureBlendMode(t, &mode);
     bool direct = ctx.surface && access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
-                  s.w == dst->w && s.h == dst->h && r == 255 && g == 255 && b == 255 &&
+                  s.w > 0 && s.h > 0 && dst->w > 0 && dst->h > 0 && r == 255 && g == 255 && b == 255 &&
                   (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && s.x >= 0 && s.y >= 0 &&
                   s.x + s.w <= tw && s.y + s.h <= th;
     if (!direct) {
@@ -383,11 +418,30 @@ void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect*
     SDL_Surface* f = ctx.surface;
     SDL_LockSurface(f);
     int sx = s.x + (cut.x - dst->x), sy = s.y + (cut.y - dst->y);
+    const bool scaled = s.w != dst->w || s.h != dst->h;
+    std::vector<std::uint32_t> row;  // a scaled copy's source row, picked nearest
+    std::vector<int> columns;
+    if (scaled) {
+        row.resize(cut.w);
+        columns.resize(cut.w);
+        for (int x = 0; x < cut.w; ++x) {
+            columns[x] = s.x + std::min(s.w - 1, static_cast<int>((cut.x - dst->x + x + 0.5) * s.w / dst->w));
+        }
+    }
     for (int y = 0; y < cut.h; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(f->pixels) +
                                                       static_cast<std::size_t>(cut.y + y) * f->pitch) + cut.x;
-        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                                static_cast<std::size_t>(sy + y) * pitch) + sx;
+        const std::uint32_t* in = nullptr;
+        if (scaled) {
+            int ry = s.y + std::min(s.h - 1, static_cast<int>((cut.y - dst->y + y + 0.5) * s.h / dst->h));
+            const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                      static_cast<std::size_t>(ry) * pitch);
+            for (int x = 0; x < cut.w; ++x) row[x] = line[columns[x]];
+            in = row.data();
+        } else {
+            in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                        static_cast<std::size_t>(sy + y) * pitch) + sx;
+        }
         if (mode == SDL_BLENDMODE_NONE) {
             std::memcpy(out, in, static_cast<std::size_t>(cut.w) * 4);
         } else {
@@ -673,7 +727,10 @@ void DrawTextureRect(DrawContext& ctx, const Texture& tex, PixelRect from, const
             return;
         }
     } else {
+        ctx.stretchable = straight && !filled;
         src = ctx.Baked(tex, from, sliced ? borders : nullptr, dst.w, dst.h);
+        ctx.stretchable = false;
+        if (src) srcRect = {0, 0, src->w, src->h};
     }
     if (!src) {
         // budget spent: let SDL stretch the original this frame
@@ -983,6 +1040,7 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
         GameObject* o = item.graphic->gameObject();
         if (!o || !InSubtree(o, subtree)) continue;
         ctx.SetClip(item.clipped, item.clip);
+        ctx.drawing = item.graphic;
         if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             DrawText(ctx, *text, item.color, text == caret);
         } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
@@ -1123,6 +1181,7 @@ void Renderer::Detach() {
 }
 
 void Renderer::RenderFrame() {
+    const auto started = std::chrono::steady_clock::now();
     DrawContext& ctx = *impl_->main;
     if (Screen::width() != ctx.width || Screen::height() != ctx.height) Screen::SetSize(ctx.width, ctx.height);
     std::vector<std::string> shots;
@@ -1167,6 +1226,7 @@ void Renderer::RenderFrame() {
         }
     }
     if (!ctx.surface) SDL_RenderPresent(ctx.renderer);
+    ctx.stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 Result<std::shared_ptr<Texture>> Renderer::ReadPixels() {

@@ -35,6 +35,7 @@ struct RenderStats {
     int bakes = 0;        // sprites resampled to a new size
     long bakedPixels = 0; // pixels those resizes made
     long blendedFillPixels = 0;  // pixels of see-through plain rectangles blended
+    double drawMs = 0;           // wall time RenderFrame took
     int uploads = 0;      // textures sent to the renderer
 };
 

@@ -465,6 +465,31 @@ TEST_F(RendererTest, AResizeOverTheFrameBudgetIsMadeOnceAndKept) {
     EXPECT_TRUE(Near(At(*frame, 6, 120), 0, 128, 128, 8)) << Describe(At(*frame, 6, 120));
 }
 
+TEST_F(RendererTest, APictureGrowingEveryFrameIsStretchedUntilItsSizeHolds) {
+    auto* img = Put<Image>("growing", {160, 120}, {100, 60});
+    img->SetSprite(Sprite::FromTexture("gradient", Gradient(32, 32)));
+    std::vector<int> bakes;
+    auto frameAt = [&](float scale) {
+        img->gameObject()->SetLocalScale(scale);
+        auto frame = Frame();
+        bakes.push_back(renderer->stats().bakes);
+        return frame;
+    };
+    frameAt(0.5f);
+    for (float scale : {0.6f, 0.7f, 0.8f, 0.9f, 1.0f}) {
+        auto frame = frameAt(scale);
+        // the stretched picture fills the new rectangle: its corners are the picture's, not the clear colour
+        int halfW = static_cast<int>(50 * scale) - 2, halfH = static_cast<int>(30 * scale) - 2;
+        for (auto [x, y] : {std::pair{160 - halfW, 120 - halfH}, {160 + halfW, 120 + halfH}}) {
+            Rgba p = At(*frame, x, y);
+            EXPECT_FALSE(Near(p, 0, 0, 0, 2)) << "scale " << scale << " at " << x << "," << y << ": " << Describe(p);
+        }
+    }
+    frameAt(1.0f);  // the size held: resized once more, at its own size
+    frameAt(1.0f);
+    EXPECT_EQ(bakes, (std::vector<int>{1, 0, 0, 0, 0, 0, 1, 0}));
+}
+
 TEST_F(RendererTest, SeeThroughPicturesBlendOverWhatIsBehind) {
     // 4x1: red at alpha 255, 128, 64 and 0, stretched to 80x20 (each pixel a 20-wide band)
     auto tex = std::make_shared<Texture>(4, 1);
