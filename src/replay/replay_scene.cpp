@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "connection/hide_loading_panel.h"
+#include "connection/scene_init.h"
 #include "connection/scene_loader.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"
@@ -178,6 +180,9 @@ GameObject* BuildPlaybackScene(bool ipad) {
     ui::Picture("bg", canvas, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
                 Image::Type::Simple, false);
     BuildReplayTable(canvas, shape, false);
+    // The scene's start-up: the audio controller and the end of the loading panel.
+    GameObject::Create("SceneInit")->AddComponent<SceneInit>();
+    GameObject::Create("HideLoadingPanel")->AddComponent<HideLoadingPanel>();
     return canvas;
 }
 
