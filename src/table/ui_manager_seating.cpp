@@ -246,6 +246,8 @@ void UIManager::Relogin(const OnReLogin& login) {
     for (const OtherItem& e : entries) {
         if (SeatInRange(e.pos, "onReLogin")) valid.push_back(&e);
     }
+    // The seated players count for the buy-mouth rule after a restore too.
+    currentNum = std::max(currentNum, static_cast<int>(valid.size()));
     for (const OtherItem* e : valid) {
         if (e->uid != login.uid) continue;
         if (!SeatInRange(e->index, "onReLogin")) continue;
@@ -281,9 +283,6 @@ void UIManager::Relogin(const OnReLogin& login) {
         }
         ShowDir();
     }
-    // A full room counts as full for the buy-mouth rule after a restore too.
-    currentNum = std::max(currentNum, static_cast<int>(valid.size()));
-
     for (const OtherItem* e : valid) {
         PlayerNode* seat = SeatByPos(e->pos);
         if (!seat) continue;

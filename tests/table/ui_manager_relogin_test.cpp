@@ -119,9 +119,16 @@ TEST_F(Relogin, BeforeTheHandTheReadyButtonAndTheSeatCountStay) {
     std::string waiting = Patched("\"roomstatus\":1", "\"roomstatus\":0");
     std::size_t at = 0;
     while ((at = waiting.find("\"readyrun\":true", at)) != std::string::npos) waiting.replace(at, 15, "\"readyrun\":false");
+    if (!m->maizuiPanel.get()) m->maizuiPanel = Handle<GameObject>(GameObject::Create("maizuiPanel"));
+    m->maizuiPanel.get()->SetActive(false);
     Send(waiting);
     EXPECT_TRUE(Shown(m->readyBtn));
     EXPECT_EQ(OnlineGameInfo::maxPlayer.load(), 4);
+    // A full room of a buying rule set offers the buy-mouth panel after the restore.
+    OnlineGameInfo::way = 2;
+    m->isMaiZuiShow = false;
+    m->ShowMaiZuiPanel();
+    EXPECT_TRUE(Shown(m->maizuiPanel));
     // No pending options before the hand.
     EXPECT_FALSE(Shown(m->pengBtn));
     EXPECT_EQ(Count(3, "out_root"), 0);
