@@ -15,7 +15,7 @@
 namespace mj {
 
 Status SaveDownloadedPicture(const Bytes& bytes, const std::string& path) {
-    auto texture = Texture::Decode(bytes);
+    auto texture = Texture::Decode(bytes, PictureBounds::SharePicture());
     if (!texture) return Error{"not a picture: " + texture.error()};
     bool jpg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
     auto encoded = jpg ? texture.value()->EncodeToJPG() : texture.value()->EncodeToPNG();
@@ -32,7 +32,7 @@ Task ActivityPanel::Fetch() {
     auto request = HttpClient::GetAsync(ConstInfo::activity.get());
     co_await request->Wait();
     if (!request->ok()) co_return;
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::SharePicture());
     if (!texture) co_return;
     if (RawImage* i = image.get()) i->SetTexture(texture.value());
 }

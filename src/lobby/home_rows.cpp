@@ -165,7 +165,7 @@ Task RoomplayerItemUI::LoadHead(std::string url) {
         Log::Warning("头像问题：fail to download head image");
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
     if (!texture) {
         Log::Warning("头像问题：fail to download head image");
         co_return;

@@ -58,7 +58,7 @@ Task PersonalPanel::LoadHead() {
         Log::Warning("fail to download head image");
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
     if (!texture) {
         Log::Warning("fail to download head image");
         co_return;

@@ -40,7 +40,7 @@ Task RankPlayerItem::LoadHead(std::string url) {
         Log::Warning("头像加载失败的原因：" + request->error());
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
     if (!texture) {
         Log::Warning("头像加载失败的原因：" + texture.error());
         co_return;

@@ -69,7 +69,7 @@ Task PlayerUIItem::LoadHead(std::string headUrl) {
         Log::Warning("fail to download head image");
         co_return;
     }
-    auto texture = Texture::Decode(request->bytes());
+    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
     if (!texture) {
         Log::Warning("fail to download head image");
         co_return;
