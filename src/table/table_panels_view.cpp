@@ -285,8 +285,11 @@ GameObject* BuildCircleEndPanel(GameObject* canvas, UIManager& m, GameObject* co
     panel->room = label("room", -310, 110);
     panel->way = label("way", -150, 170);
     panel->pay = label("pay", 20, 120);
-    panel->ju = label("ju", 180, 140);
-    panel->quan = label("quan", 340, 120);
+    Label("juCaption", info, {150, 0}, {40, 36}, "第", TypeScale::kSmall, kHint);
+    panel->ju = label("ju", 190, 50);
+    Label("juUnit", info, {230, 0}, {40, 36}, "局", TypeScale::kSmall, kHint);
+    panel->quan = label("quan", 330, 50);
+    Label("quanUnit", info, {380, 0}, {60, 36}, "风圈", TypeScale::kSmall, kHint);
     panel->targetRoom = m.roomCodeText;
     panel->juTarget = m.boardNumText;
     panel->quanTarget = m.ling;
