@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
 #include "connection/cookie_helper.h"
-#include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
 #include "device/other_share.h"
 #include "device/test_location.h"
 #include "device/we_chat_component.h"
@@ -23,58 +20,25 @@
 #include "platform/crypto.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/network.h"
 #include "platform/resources.h"
-#include "platform/settings.h"
 #include "platform/ui/event_system.h"
 #include "platform/wire.h"
-#include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "support/game_server.h"
-#include "support/harness.h"
 #include "support/scene_driver.h"
-#include "support/http_server.h"
+#include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
 
-const char* kOnLogin =
-    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
-    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
-    R"("idcard":"x","flag":"0"})";
 constexpr const char* kLoginMethod = "\"method\":\"login\"";
 
-class Lobby : public ::testing::Test {
+class Lobby : public StartSceneTest {
 protected:
-    Lobby() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", cloud.Url("/"));
-        Settings::Set("server.address", "127.0.0.2");
-        Settings::Set("server.servletPort", cloud.port());
-        Settings::Set("server.socketPort", game.port());
-        Settings::Set("service.account", "kefu0001");
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        VirsionController::ResetForTests();
-        MenuUIManager::isShow = true;
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        HostActivity::ResetForTests();
+    Lobby()
+        : StartSceneTest(StartSceneOptions(R"({"priceAppUrlStr":"https://price.example/?uid="})")
+                             .Setting("service.account", "kefu0001")) {
         host = HostActivity::Current();
-        host->battery().SetRoot(noBattery.path());
-
-        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
-        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
-        cloud.ServeText("/lanshimj/LantingConfig.txt", R"({"priceAppUrlStr":"https://price.example/?uid="})");
-        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
-        game.AnswerWhen(kLoginMethod, kOnLogin);
-        RegisterClientScenes(h.engine().scenes());
         h.engine().scenes().LoadSceneNow("roomMenu");
-    }
-    ~Lobby() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        HostActivity::ResetForTests();
     }
 
     GameObject* Find(const std::string& path) { return FindPath(path); }
@@ -86,24 +50,17 @@ protected:
 
     // Up to the WeChat sign-in panel, with the network root and the sharing bridge made.
     void StartUp() {
-        // The clock stands still while real sockets answer, so no watchdog can trip meanwhile.
-        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }, 10.0))
-            << h.log().Joined();
+        AwaitSignInPanel();
+        if (HasFatalFailure()) return;
         ASSERT_NE(Find("manager"), nullptr);
     }
 
     // An account sign-in through the panels, up to the lobby with nothing over it.
     void SignIn(const std::string& user, const std::string& password) {
         StartUp();
-        Tap("Canvas/weChatLoginPanel/btnAccount");
-        Type("Canvas/loginPanel/box/username", user);
-        Type("Canvas/loginPanel/box/passsword", password);
-        Tap("Canvas/loginPanel/box/btnLogin");
-        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }, 10.0))
-            << h.log().Joined();
-        // The id card is known: the guide view opens 0.5 s later; closed, the lobby is bare.
-        h.Advance(0.6);
-        if (Shown("Canvas/GuidPanel")) Tap("Canvas/GuidPanel/frame/btnClose");
+        SignInWithAccount(user, password);
+        if (HasFatalFailure()) return;
+        CloseGuide();
         ASSERT_FALSE(Shown("Canvas/weChatLoginPanel"));
     }
 
@@ -122,10 +79,6 @@ protected:
         return "<" + std::to_string(logo ? logo->EncodeToPNG().value_or(Bytes{}).size() : 0) + " bytes>";
     }
 
-    TestHttpServer cloud;
-    ScriptedGameServer game;
-    Harness h;
-    TempDir noBattery;
     std::shared_ptr<HostActivity> host;
 };
 

@@ -5,83 +5,36 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
 #include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
 #include "lobby/agent_set.h"
 #include "lobby/home_message.h"
-#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/network.h"
-#include "platform/settings.h"
 #include "platform/ui/text.h"
-#include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "support/game_server.h"
-#include "support/harness.h"
-#include "support/http_server.h"
 #include "support/scene_driver.h"
+#include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
 
-const char* kOnLogin =
-    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
-    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
-    R"("idcard":"x","flag":"0"})";
-
-class Social : public ::testing::Test {
+class Social : public StartSceneTest {
 protected:
-    Social() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", cloud.Url("/"));
-        Settings::Set("server.address", "127.0.0.2");
-        Settings::Set("server.servletPort", cloud.port());
-        Settings::Set("server.socketPort", game.port());
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        VirsionController::ResetForTests();
+    Social() : StartSceneTest(StartSceneOptions(R"({"downAppUrlStr":"https://dl.example/app"})")) {
         MessagesList::DelectMessage();
-        MenuUIManager::isShow = true;
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        HostActivity::ResetForTests();
         host = HostActivity::Current();
-        host->battery().SetRoot(noBattery.path());
-
-        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
-        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
-        cloud.ServeText("/lanshimj/LantingConfig.txt", R"({"downAppUrlStr":"https://dl.example/app"})");
         cloud.ServeText("/gameLzMahjong/GetAARoomServlet",
                         R"([{"name":"aa1","roomcode":4321,"maxusers":4,"payway":1,"roomway":5,"playnum":2,"loc":1}])");
-        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
-        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
-        RegisterClientScenes(h.engine().scenes());
         h.engine().scenes().LoadSceneNow("roomMenu");
     }
-    ~Social() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        HostActivity::ResetForTests();
-        MessagesList::DelectMessage();
-    }
+    ~Social() override { MessagesList::DelectMessage(); }
 
     void Tap(const std::string& path) { TapPath(h, path); }
 
     void SignIn() {
-        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }, 10.0))
-            << h.log().Joined();
-        Tap("Canvas/weChatLoginPanel/btnAccount");
-        TypeInto(h, "Canvas/loginPanel/box/username", "alice");
-        TypeInto(h, "Canvas/loginPanel/box/passsword", "pw");
-        Tap("Canvas/loginPanel/box/btnLogin");
-        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }, 10.0))
-            << h.log().Joined();
-        h.Advance(0.6);
-        if (Shown("Canvas/GuidPanel")) Tap("Canvas/GuidPanel/frame/btnClose");
+        SignInWithAccount();
+        if (HasFatalFailure()) return;
+        CloseGuide();
     }
 
     std::string TextAt(const std::string& path) {
@@ -90,10 +43,6 @@ protected:
         return t ? t->text() : "<none>";
     }
 
-    TestHttpServer cloud;
-    ScriptedGameServer game;
-    Harness h;
-    TempDir noBattery;
     std::shared_ptr<HostActivity> host;
 };
 

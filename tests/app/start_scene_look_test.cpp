@@ -8,38 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
 #include "connection/popup_message.h"
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
-#include "platform/host/host_activity.h"
-#include "platform/network.h"
 #include "platform/render/renderer.h"
-#include "platform/settings.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
-#include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "support/game_server.h"
-#include "support/harness.h"
-#include "support/http_server.h"
 #include "support/scene_driver.h"
+#include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
-
-const char* kOnLogin =
-    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
-    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
-    R"("idcard":"x","flag":"0"})";
 
 struct ScreenSize {
     int width, height;
@@ -47,36 +33,8 @@ struct ScreenSize {
 };
 const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
 
-class StartScene : public ::testing::Test {
+class StartScene : public StartSceneTest {
 protected:
-    StartScene() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", cloud.Url("/"));
-        Settings::Set("server.address", "127.0.0.2");
-        Settings::Set("server.servletPort", cloud.port());
-        Settings::Set("server.socketPort", game.port());
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        VirsionController::ResetForTests();
-        MenuUIManager::isShow = true;
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        HostActivity::ResetForTests();
-        HostActivity::Current()->battery().SetRoot(noBattery.path());
-
-        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
-        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
-        cloud.ServeText("/lanshimj/LantingConfig.txt", "{}");
-        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
-        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
-        RegisterClientScenes(h.engine().scenes());
-    }
-    ~StartScene() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        HostActivity::ResetForTests();
-    }
-
     // The start scene laid out for `s`, drawn off screen.
     void Boot(const ScreenSize& s) {
         if (!renderer) {
@@ -153,20 +111,8 @@ protected:
         }
     }
 
-    void SignIn() {
-        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); })) << h.log().Joined();
-        TapPath(h, "Canvas/weChatLoginPanel/btnAccount");
-        TypeInto(h, "Canvas/loginPanel/box/username", "alice");
-        TypeInto(h, "Canvas/loginPanel/box/passsword", "pw");
-        TapPath(h, "Canvas/loginPanel/box/btnLogin");
-        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
-            << h.log().Joined();
-    }
+    void SignIn() { SignInWithAccount(); }
 
-    TestHttpServer cloud;
-    ScriptedGameServer game;
-    Harness h;
-    TempDir noBattery;
     std::unique_ptr<Renderer> renderer;
 };
 

@@ -6,10 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/scenes.h"
-#include "connection/hooks.h"
 #include "connection/init_singleton.h"
-#include "connection/menu_ui_manager.h"
 #include "connection/popup_message.h"
 #include "connection/test_loom.h"
 #include "connection/virsion_controller.h"
@@ -17,26 +14,18 @@
 #include "platform/crypto.h"
 #include "platform/game_object.h"
 #include "platform/render/renderer.h"
-#include "platform/settings.h"
 #include "platform/texture.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "support/game_server.h"
-#include "support/harness.h"
 #include "support/scene_driver.h"
-#include "support/http_server.h"
+#include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
 
-
-const char* kOnLogin =
-    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
-    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
-    R"("idcard":"","flag":"0"})";
 const char* kOnCreateRoom =
     R"({"method":"onCreateRoom","roomname":"room_10086","roomid":1,"basecoin":1,"roomcode":4321,"play":1})";
 const char* kOnRoomJoin =
@@ -44,29 +33,14 @@ const char* kOnRoomJoin =
     R"("other":[{"uid":10086,"isready":false,"index":0,"pos":0,"doubletype":0,"username":"张三丰","head":"",)"
     R"("credit":0,"readyrun":false,"readydismiss":false,"isowner":true}]})";
 
-class ClientFromNothing : public ::testing::Test {
+class ClientFromNothing : public StartSceneTest {
 protected:
-    ClientFromNothing() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", cloud.Url("/"));
-        Settings::Set("server.address", "127.0.0.2");
-        Settings::Set("server.servletPort", cloud.port());
-        Settings::Set("server.socketPort", game.port());
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        VirsionController::ResetForTests();
-        MenuUIManager::isShow = true;
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-
-        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
-        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
-        cloud.ServeText("/lanshimj/LantingConfig.txt", R"({"feedBackUrlStr":"http://127.0.0.1:1/feedback"})");
-        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
-        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
+    ClientFromNothing()
+        : StartSceneTest(StartSceneOptions(R"({"feedBackUrlStr":"http://127.0.0.1:1/feedback"})")
+                             .OnLogin(OnLoginLine(""))
+                             .WithoutHost()) {
         game.AnswerWhen("\"method\":\"createRoom\"", kOnCreateRoom);
         game.AnswerWhen("\"method\":\"createRoom\"", kOnRoomJoin);
-        RegisterClientScenes(h.engine().scenes());
     }
 
     void Boot(int width, int height) {
@@ -106,9 +80,6 @@ protected:
         EXPECT_GT(colours.size(), 200u) << name << " is close to blank";
     }
 
-    TestHttpServer cloud;
-    ScriptedGameServer game;
-    Harness h;
     std::unique_ptr<Renderer> renderer;
 };
 

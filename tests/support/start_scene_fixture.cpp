@@ -1,0 +1,81 @@
+#include "support/start_scene_fixture.h"
+
+#include <optional>
+
+#include "app/scenes.h"
+#include "connection/hooks.h"
+#include "connection/menu_ui_manager.h"
+#include "connection/test_loom.h"
+#include "connection/virsion_controller.h"
+#include "platform/application.h"
+#include "platform/host/host_activity.h"
+#include "platform/network.h"
+#include "platform/settings.h"
+#include "shared/const_info.h"
+#include "shared/online_game_info.h"
+#include "support/scene_driver.h"
+
+namespace mj::test {
+
+std::string OnLoginLine(const std::string& idcard) {
+    return R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
+           R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
+           R"("idcard":")" +
+           idcard + R"(","flag":"0"})";
+}
+
+StartSceneTest::StartSceneTest(const StartSceneOptions& options) : host_(options.host) {
+    Settings::ResetToDefaults();
+    Settings::Set("cloud.endpoint", cloud.Url("/"));
+    Settings::Set("server.address", "127.0.0.2");
+    Settings::Set("server.servletPort", cloud.port());
+    Settings::Set("server.socketPort", game.port());
+    for (const auto& [key, value] : options.settings) Settings::Set(key, value);
+    ConstInfo::ResetForTests();
+    OnlineGameInfo::ResetForTests();
+    ConnectionHooks::ResetForTests();
+    VirsionController::ResetForTests();
+    MenuUIManager::isShow = true;
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    if (host_) {
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        HostActivity::ResetForTests();
+        HostActivity::Current()->battery().SetRoot(noBattery.path());
+    }
+
+    cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
+    cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
+    cloud.ServeText("/lanshimj/LantingConfig.txt", options.lantingConfig);
+    game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
+    game.AnswerWhen("\"method\":\"login\"", options.onLogin);
+    RegisterClientScenes(h.engine().scenes());
+}
+
+StartSceneTest::~StartSceneTest() {
+    if (!host_) return;
+    Network::SetReachabilityOverride(std::nullopt);
+    HostActivity::ResetForTests();
+}
+
+void StartSceneTest::AwaitSignInPanel() {
+    // The clock stands still while real sockets answer, so no watchdog can trip meanwhile.
+    ASSERT_TRUE(h.Await([] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); })) << h.log().Joined();
+}
+
+void StartSceneTest::SignInWithAccount(const std::string& user, const std::string& password) {
+    AwaitSignInPanel();
+    if (HasFatalFailure()) return;
+    TapPath(h, "Canvas/weChatLoginPanel/btnAccount");
+    TypeInto(h, "Canvas/loginPanel/box/username", user);
+    TypeInto(h, "Canvas/loginPanel/box/passsword", password);
+    TapPath(h, "Canvas/loginPanel/box/btnLogin");
+    ASSERT_TRUE(h.Await([] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
+        << h.log().Joined();
+}
+
+void StartSceneTest::CloseGuide() {
+    h.Advance(0.6);
+    if (Shown("Canvas/GuidPanel")) TapPath(h, "Canvas/GuidPanel/frame/btnClose");
+}
+
+}  // namespace mj::test
