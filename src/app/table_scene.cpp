@@ -5,6 +5,7 @@
 #include "devtools/combat_recorder.h"
 #include "devtools/snapshot_view.h"
 #include "device/record_btn.h"
+#include "device/share_panel_view.h"
 #include "device/recording_progress_image.h"
 #include "device/upload_file.h"
 #include "platform/files.h"
@@ -20,6 +21,7 @@
 #include "table/show_room_code.h"
 #include "table/seat_view.h"
 #include "table/table_hud_view.h"
+#include "table/ui_manager.h"
 
 namespace mj {
 namespace {
@@ -85,6 +87,8 @@ GameObject* BuildTableScene(bool ipad) {
     BuildLocationPanel(canvas, shape);
     BuildRoomChat(canvas, shape);
     BuildVoiceButton(canvas, ipad);
+    // The invite button's share panel (WeChat, copy, Xianliao, the share sheet).
+    if (UIManager* m = GameSceneManager(canvas)) m->sharePanel = Handle<GameObject>(BuildRoomSharePanel(canvas));
     // The replay of the game being played, over the table.
     GameObject* overlay = BuildReplayOverlayTemplate(canvas, shape);
     GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});
