@@ -32,6 +32,7 @@ namespace mj {
 namespace {
 
 using ui::Make;
+using ui::MakeScrollList;
 using TS = ui::TypeScale;
 
 const Color kIvory = Color::Rgb(0xF7F1E1);
@@ -101,48 +102,6 @@ std::shared_ptr<Sprite> Medal(const std::string& key, Color fill) {
     p.FillCircle(26, 26, 25, fill);
     p.StrokeCircle(26, 26, 23, 2, Color{1, 1, 1, 0.55f});
     return Sprite::FromTexture(key, t);
-}
-
-// Keeps a list's content as tall as its rows (at least the view), so the
-// scroll view can move it.
-class FitRows : public Component {
-public:
-    Handle<GameObject> view;
-    void LateUpdate() override {
-        GameObject* content = gameObject();
-        auto* grid = content ? content->GetComponent<GridLayoutGroup>() : nullptr;
-        GameObject* v = view.get();
-        if (!grid || !v) return;
-        int rows = 0;
-        for (GameObject* c : content->Children()) rows += c->activeSelf() && !c->IsDestroyed() ? 1 : 0;
-        float need = grid->padding.top + grid->padding.bottom +
-                     static_cast<float>(rows) * (grid->cellSize.y + grid->spacing.y);
-        float h = std::max(v->size().y, need);
-        if (content->size().y != h) {
-            content->SetSize({content->size().x, h});
-            grid->SetLayoutDirty();
-        }
-    }
-};
-
-// A vertical list: a clipped view with a content of one column of rows.
-GameObject* MakeList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at, Vec2 size,
-                     Vec2 cell, float spacing = 8) {
-    Image* view = Tinted(name, parent, at, size, Color{0, 0, 0, 0.18f}, true);
-    view->gameObject()->AddComponent<RectMask>();
-    GameObject* content = Make(contentName, view->gameObject(), {0, 0}, size);
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = cell;
-    grid->spacing = {0, spacing};
-    grid->padding = {0, 0, 8, 8};
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 1;
-    grid->childAlignment = TextAnchor::UpperCenter;
-    content->AddComponent<FitRows>()->view = Handle<GameObject>(view->gameObject());
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    scroll->content = Handle<GameObject>(content);
-    scroll->horizontal = false;
-    return content;
 }
 
 // A panel root: the dim and a box with a title bar and a close button.
@@ -383,7 +342,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     constexpr float kHeaderY = 226, kListY = -10, kTabsY = -270;
     const Vec2 listSize{1100, 396};
     const Vec2 cell{kRowW, kRowH};
-    home->roomRootContent = MakeList("roomRootList", "roomRootContent", box, {0, kListY}, listSize, cell);
+    home->roomRootContent = MakeScrollList("roomRootList", "roomRootContent", box, {0, kListY}, listSize, cell);
 
     GameObject* header = Make("header", box, {0, kHeaderY}, {1100, 64});
     GameObject* agent = Make("agentObject", header, {0, 0}, {1100, 64});
@@ -430,7 +389,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     GameObject* normalList = Tinted("NomalUserBack", normal, {0, kListY - kHeaderY}, listSize, Color::Rgb(0x26343B),
                                     true)
                                  ->gameObject();
-    home->NomalUserContent = MakeList("NomalUserList", "NomalUserContent", normalList, {0, 0}, listSize, cell);
+    home->NomalUserContent = MakeScrollList("NomalUserList", "NomalUserContent", normalList, {0, 0}, listSize, cell);
     home->nomalObject = normal;
 
     MakeButton("btnInvite", header, {300, 0}, {150, 56}, "分享邀请", kGoldLook)->onClick.AddListener(opener("invitePanel"));
@@ -440,7 +399,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     // Details: the rooms of an agent room, the players of a room, the join notices.
     GameObject* detail = Tinted("roomDetailPanel", box, {0, kListY}, listSize, Color::Rgb(0x26343B), true)->gameObject();
     home->roomDetailContent =
-        MakeList("roomDetailList", "roomDetailContent", detail, {0, -34}, {listSize.x, listSize.y - 68}, cell);
+        MakeScrollList("roomDetailList", "roomDetailContent", detail, {0, -34}, {listSize.x, listSize.y - 68}, cell);
     Label("detailCaption", detail, {-400, listSize.y / 2 - 30}, {280, 44}, "详情", TS::kBody, kHint, true,
           TextAnchor::MiddleLeft);
     Button* back = MakeButton("CloseBtn", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 56}, "返回",
@@ -501,7 +460,7 @@ GameObject* BuildAgentSetPanel(GameObject* parent) {
     set->GameStatusPlaying = sprites.playing;
     set->GameStatusOver = sprites.over;
     const Vec2 listSize{1100, 470};
-    set->agentScroll = MakeList("agentList", "agentScroll", box, {0, -30}, listSize, {kRowW, kRowH});
+    set->agentScroll = MakeScrollList("agentList", "agentScroll", box, {0, -30}, listSize, {kRowW, kRowH});
     auto empty = [&](const char* name, const char* text) {
         GameObject* o = Make(name, box, {0, 10}, {600, 120});
         ui::Picture("icon", o, {0, 30}, {72, 72}, Resources::LoadSprite("ui/circle"), Image::Type::Simple, false)
@@ -571,13 +530,14 @@ GameObject* BuildRoomListPanel(GameObject* parent) {
     for (int g = 0; g < 3; ++g) {
         float x = -370.0f + 370.0f * static_cast<float>(g);
         Label("groupTitle" + std::to_string(g), box, {x, 236}, {kColW, 40}, groups[g], TS::kBody, kIvory, true);
-        builder->roomNode.emplace_back(MakeList("roomList" + std::to_string(g), "roomNode" + std::to_string(g), box,
-                                                {x, 84}, {kColW, 256}, {kColW - 16, kRoomH}, 6));
+        builder->roomNode.emplace_back(MakeScrollList("roomList" + std::to_string(g), "roomNode" + std::to_string(g),
+                                                      box, {x, 84}, {kColW, 256}, {kColW - 16, kRoomH}, 6));
     }
     Label("histroyTitle", box, {-277, -72}, {540, 36}, "历史记录", TS::kBody, kIvory, true);
     Label("detailTitle", box, {277, -72}, {540, 36}, "对局详情", TS::kBody, kIvory, true);
-    builder->histroyRoot = MakeList("histroyList", "histroyRoot", box, {-277, -200}, {540, 210}, {524, 56}, 6);
-    builder->histroyDetaiRoot = MakeList("detailList", "histroyDetaiRoot", box, {277, -200}, {540, 210}, {524, 56}, 6);
+    builder->histroyRoot = MakeScrollList("histroyList", "histroyRoot", box, {-277, -200}, {540, 210}, {524, 56}, 6);
+    builder->histroyDetaiRoot =
+        MakeScrollList("detailList", "histroyDetaiRoot", box, {277, -200}, {540, 210}, {524, 56}, 6);
 
     auto* refresh = root->AddComponent<CallOnEnable>();
     refresh->target = builder;

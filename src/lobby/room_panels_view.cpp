@@ -47,6 +47,7 @@ constexpr int kDigitSize = ui::TypeScale::kNumber;
 const Vec2 kCover{2800, 1800};
 
 using ui::Make;
+using ui::MakeButton;
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -66,17 +67,6 @@ Image* Sliced(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, c
 void HitArea(GameObject* o) {
     auto* hit = o->AddComponent<Image>();
     hit->SetColor({0, 0, 0, 0});
-}
-
-Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
-                   const std::string& label, int fontSize, Color textColor) {
-    Image* face = Sliced(name, parent, at, size, sprite);
-    face->raycastTarget = true;
-    auto* button = face->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Handle<Graphic>(face);
-    Text* text = Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
-    ui::GreyWhenDisabled(button, text);
-    return button;
 }
 
 // Text painted into a fixed box, left-aligned and centred vertically.

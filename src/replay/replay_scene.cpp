@@ -28,16 +28,6 @@ const Color kGold = Color::Rgb(0xF4B548);
 const Color kHint = Color{0.85f, 0.9f, 0.86f, 1};
 const Color kDark = Color::Rgb(0x3A2A0A);
 
-Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
-                   const std::string& label, Color textColor) {
-    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
-    auto* button = face->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Handle<Graphic>(face);
-    Text* text = ui::Label("Text", face->gameObject(), {0, 2}, size, label, ui::TypeScale::kBody, textColor, true);
-    ui::GreyWhenDisabled(button, text);
-    return button;
-}
-
 // The replay view beside a seat built like the live table's.
 void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
     GameObject* seat = node->gameObject();
@@ -151,14 +141,15 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     };
     float y = 120;
     for (const Control& c : buttons) {
-        Button* b = MakeButton(c.name, controls, {0, y}, {128, 56}, "ui/button_blue", c.label, kIvory);
+        Button* b = ui::MakeButton(c.name, controls, {0, y}, {128, 56}, "ui/button_blue", c.label, ui::TypeScale::kBody,
+                                   kIvory);
         b->onClick.AddListener([hm, act = c.act] {
             if (PlaybackManager* x = hm.get()) act(*x);
         });
         y -= 62;
     }
-    Button* close = MakeButton("closeBtn", controls, {0, y - 6}, {128, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
-                               kDark);
+    Button* close = ui::MakeButton("closeBtn", controls, {0, y - 6}, {128, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
+                                   ui::TypeScale::kBody, kDark);
     if (overlay) {
         close->onClick.AddListener([h = Handle<GameObject>(parent)] {
             if (GameObject* o = h.get()) Destroy(o);
