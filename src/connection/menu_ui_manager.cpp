@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "connection/cookie_helper.h"
+#include "connection/head_picture.h"
 #include "connection/hooks.h"
 #include "connection/login_records.h"
 #include "connection/test_loom.h"
@@ -236,13 +237,8 @@ void MenuUIManager::InitPlayerUI() {
 }
 
 Task MenuUIManager::DownloadHead(std::string url) {
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("头像问题：fail to download head image");
-        co_return;
-    }
-    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
+    Result<std::shared_ptr<Texture>> texture = Error{};
+    co_await FetchHeadPicture(std::move(url), &texture);
     if (!texture) {
         Log::Warning("头像问题：fail to download head image");
         co_return;

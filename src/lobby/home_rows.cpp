@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "connection/head_picture.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "lobby/home_message.h"
 #include "platform/game_object.h"
-#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
@@ -159,13 +159,8 @@ Task RoomplayerItemUI::LoadHead(std::string url) {
         Log::Warning("头像问题：fail to download head image");
         co_return;
     }
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("头像问题：fail to download head image");
-        co_return;
-    }
-    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
+    Result<std::shared_ptr<Texture>> texture = Error{};
+    co_await FetchHeadPicture(std::move(url), &texture);
     if (!texture) {
         Log::Warning("头像问题：fail to download head image");
         co_return;

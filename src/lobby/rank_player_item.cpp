@@ -1,7 +1,7 @@
 #include "lobby/rank_player_item.h"
 
+#include "connection/head_picture.h"
 #include "platform/game_object.h"
-#include "platform/http_client.h"
 #include "platform/log.h"
 
 namespace mj {
@@ -34,13 +34,8 @@ void RankPlayerItem::InitUI(int rank, const RankListItem& item) {
 
 Task RankPlayerItem::LoadHead(std::string url) {
     Log::Info("头像加载的地址：" + url);
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("头像加载失败的原因：" + request->error());
-        co_return;
-    }
-    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
+    Result<std::shared_ptr<Texture>> texture = Error{};
+    co_await FetchHeadPicture(std::move(url), &texture);
     if (!texture) {
         Log::Warning("头像加载失败的原因：" + texture.error());
         co_return;

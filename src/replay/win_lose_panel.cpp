@@ -1,5 +1,6 @@
 #include "replay/win_lose_panel.h"
 
+#include "connection/head_picture.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/texture.h"
@@ -32,11 +33,9 @@ void WinLoseItem::UpdatePanel(const WinLoseItemUnit& unit) {
 
 Task WinLoseItem::LoadHead(std::string url, int generation) {
     if (url.empty()) co_return;
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
+    Result<std::shared_ptr<Texture>> texture = Error{};
+    co_await FetchHeadPicture(std::move(url), &texture);
     if (generation != generation_) co_return;  // the row shows another player now
-    auto texture = request->ok() ? Texture::Decode(request->bytes(), PictureBounds::HeadPicture())
-                                 : Result<std::shared_ptr<Texture>>(Error{request->error()});
     if (!texture) {
         Log::Warning("fail to download head image");
         co_return;
