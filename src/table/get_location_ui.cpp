@@ -10,21 +10,10 @@
 #include "platform/ui/text.h"
 #include "platform/wire.h"
 #include "table/player_node.h"
+#include "table/tile_util.h"
 
 namespace mj {
 namespace {
-
-std::vector<std::string> SplitNonEmpty(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        std::size_t at = s.find(sep, start);
-        if (at == std::string::npos) at = s.size();
-        if (at > start) parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-    return parts;
-}
 
 bool ReadDouble(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -135,8 +124,8 @@ std::string GetLocationUI::DistanceLabel(int metres) {
 }
 
 float GetLocationUI::Disatcne(const InfoItem& a, const InfoItem& b) {
-    auto pa = SplitNonEmpty(a.location.value_or(""), '=');
-    auto pb = SplitNonEmpty(b.location.value_or(""), '=');
+    auto pa = tiles::Split(a.location.value_or(""), '=', false);
+    auto pb = tiles::Split(b.location.value_or(""), '=', false);
     double a1, a2, b1, b2;
     if (pa.size() < 2 || pb.size() < 2 || !ReadDouble(pa[0], a1) || !ReadDouble(pa[1], a2) || !ReadDouble(pb[0], b1) ||
         !ReadDouble(pb[1], b2)) {

@@ -8,24 +8,9 @@
 #include "table/tile_util.h"
 
 namespace mj {
-namespace {
-
-std::vector<std::string> SplitNonEmpty(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= s.size()) {
-        std::size_t at = s.find(sep, start);
-        if (at == std::string::npos) at = s.size();
-        if (at > start) parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-    return parts;
-}
-
-}  // namespace
 
 void PlayerPlayItemAni::ShowAni(const std::string& msg) {
-    std::vector<std::string> parts = SplitNonEmpty(msg, 'a');
+    std::vector<std::string> parts = tiles::Split(msg, 'a', false);
     if (parts.size() != 3 || parts[0] == parts[1]) return;
     auto item = tiles::ParseInt(parts[2]);
     if (!item || *item < 0 || *item >= static_cast<int>(sprites.size())) {
