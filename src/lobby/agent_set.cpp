@@ -4,7 +4,6 @@
 #include "lobby/home_message.h"
 #include "lobby/home_rows.h"
 #include "platform/game_object.h"
-#include "platform/http_client.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"
 
@@ -50,33 +49,16 @@ Task AgentSet::InitRoomInfo(int gen) {
     ClearRows(agentScroll);
     const std::string url = HomeMessage::NormalRoomsUrl(OnlineGameInfo::clickroomway);
     if (url.empty()) co_return;
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != gen_) {
-        Log::Info("stale list answer dropped: " + url);
-        co_return;
-    }
-    if (!request->ok()) co_return;
-    const std::string body = request->text();
-    Log::Info("房间详情的数据：" + body);
-    auto rows = ReadServletRows<JsonRoomItem>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    const auto& list = rows.value();
-    if (list.empty()) co_return;
+    ListAnswer answer;
+    co_await FetchList(url, gen, &gen_, &answer);
+    if (answer.stale || !answer.ok) co_return;
+    Log::Info("房间详情的数据：" + answer.body);
+    auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
+    if (!rows || rows->empty()) co_return;
     SetShown(EmptyImgqyr, false);
     SetShown(EmptyImgppr, false);
     SetShown(btnOK, false);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        GameObject* row = AddRow(RoomInforPrefab, agentScroll, true);
-        Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
-        if (!row) continue;
-        const JsonRoomItem& e = list[list.size() - 1 - i];
-        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
-        FillRoomRowChildren(row, e, GameStatusPlaying, GameStatusOver);
-    }
+    AddRoomDetailRows(RoomInforPrefab, agentScroll, *rows, GameStatusPlaying, GameStatusOver);
 }
 
 }  // namespace mj

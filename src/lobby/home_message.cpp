@@ -46,14 +46,40 @@ GameObject* AddRow(const Handle<GameObject>& prefab, const Handle<GameObject>& c
     return row;
 }
 
+void AddRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
+                       const std::vector<JsonRoomItem>& list, const std::shared_ptr<Sprite>& playing,
+                       const std::shared_ptr<Sprite>& over) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject* row = AddRow(prefab, container, true);
+        Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
+        if (!row) continue;
+        const JsonRoomItem& e = list[list.size() - 1 - i];
+        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
+        FillRoomRowChildren(row, e, playing, over);
+    }
+}
+
+Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out) {
+    auto request = HttpClient::GetAsync(url);
+    co_await request->Wait();
+    if (gen != *owner) {  // a newer list owns the container
+        Log::Info("stale list answer dropped: " + url);
+        out->stale = true;
+        co_return;
+    }
+    out->ok = request->ok();
+    if (out->ok) {
+        out->body = request->text();
+    } else {
+        out->error = request->error();
+    }
+}
+
 namespace {
 
 void SetShown(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
-
-// An answer for a list that a newer request has taken over.
-void Stale(const std::string& url) { Log::Info("stale list answer dropped: " + url); }
 
 void Send(const std::string& line) {
     if (TestLoom* loom = TestLoom::_instance) {
@@ -181,28 +207,17 @@ Task HomeMessage::GetDelegateData(int gen) {
     ClearRows(roomRootContent);
     const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=0";
     Log::Info("这是代理房间的地址：" + ConstInfo::GetMyRoomsServlet());
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != rootGen_) {  // a newer list owns the container
-        Stale(url);
+    ListAnswer answer;
+    co_await FetchList(url, gen, &rootGen_, &answer);
+    if (answer.stale) co_return;
+    if (!answer.ok) {
+        Log::Info("这是代理房间的错误信息：" + answer.error);
         co_return;
     }
-    if (!request->ok()) {
-        Log::Info("这是代理房间的错误信息：" + request->error());
-        co_return;
-    }
-    const std::string body = request->text();
-    Log::Info("这是代理房间的信息：" + body);
-    auto rows = ReadServletRows<JsonRoomItem>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    for (const JsonRoomItem& e : rows.value()) {
-        if (GameObject* row = AddRow(RoomDataPrefab, roomRootContent)) {
-            if (auto* ui = row->GetComponent<RoomInfoUI>()) ui->InitUI(e);
-        }
-    }
+    Log::Info("这是代理房间的信息：" + answer.body);
+    auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
+    if (!rows) co_return;
+    for (const JsonRoomItem& e : *rows) AddFilledRow<RoomInfoUI>(RoomDataPrefab, roomRootContent, false, e);
 }
 
 Task HomeMessage::GetNormalUserData(int gen) {
@@ -210,25 +225,15 @@ Task HomeMessage::GetNormalUserData(int gen) {
     const std::string url = NormalRoomsUrl(OnlineGameInfo::clickroomway);
     Log::Info("普通玩家房间的地址：" + url);
     if (url.empty()) co_return;
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != normalGen_) {
-        Stale(url);
-        co_return;
-    }
-    const std::string body = request->ok() ? request->text() : std::string();
-    Log::Info("普通用户的房间信息：" + body);
-    if (!request->ok()) co_return;
-    auto rows = ReadServletRows<JsonRoomItem>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    const auto& list = rows.value();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (GameObject* row = AddRow(RoomInforPrefab, NomalUserContent)) {
-            if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(list[list.size() - 1 - i]);
-        }
+    ListAnswer answer;
+    co_await FetchList(url, gen, &normalGen_, &answer);
+    if (answer.stale) co_return;
+    Log::Info("普通用户的房间信息：" + answer.body);
+    if (!answer.ok) co_return;
+    auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
+    if (!rows) co_return;
+    for (auto e = rows->rbegin(); e != rows->rend(); ++e) {
+        AddFilledRow<RoomItemUI>(RoomInforPrefab, NomalUserContent, false, *e);
     }
 }
 
@@ -244,29 +249,13 @@ void HomeMessage::GetHomeDetailData(const JsonRoomItem& item) {
 Task HomeMessage::InitRoomInfo(std::string roomcode, int gen) {
     const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=" + PercentEncode(roomcode);
     Log::Info("房间详情的地址：" + url);
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != detailGen_) {
-        Stale(url);
-        co_return;
-    }
-    if (!request->ok()) co_return;
-    const std::string body = request->text();
-    Log::Info("房间详情的数据：" + body);
-    auto rows = ReadServletRows<JsonRoomItem>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    const auto& list = rows.value();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        GameObject* row = AddRow(RoomInforPrefab, roomDetailContent, true);
-        Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
-        if (!row) continue;
-        const JsonRoomItem& e = list[list.size() - 1 - i];
-        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
-        FillRoomRowChildren(row, e, GameStatusPlaying, GameStatusOver);
-    }
+    ListAnswer answer;
+    co_await FetchList(url, gen, &detailGen_, &answer);
+    if (answer.stale || !answer.ok) co_return;
+    Log::Info("房间详情的数据：" + answer.body);
+    auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
+    if (!rows) co_return;
+    AddRoomDetailRows(RoomInforPrefab, roomDetailContent, *rows, GameStatusPlaying, GameStatusOver);
 }
 
 void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
@@ -278,26 +267,17 @@ void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
 }
 
 Task HomeMessage::LoadRoomPlayers(std::string url, int gen) {
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != detailGen_) {
-        Stale(url);
-        co_return;
-    }
-    const std::string body = request->ok() ? request->text() : std::string();
-    Log::Info("普通用户的房间" + url + "信息：" + body);
-    if (!request->ok()) co_return;
-    auto rows = ReadServletRows<JsonRoomDetail>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    const auto& list = rows.value();
+    ListAnswer answer;
+    co_await FetchList(url, gen, &detailGen_, &answer);
+    if (answer.stale) co_return;
+    Log::Info("普通用户的房间" + url + "信息：" + answer.body);
+    if (!answer.ok) co_return;
+    auto rows = RowsOrWarn<JsonRoomDetail>(answer.body);
+    if (!rows) co_return;
+    const auto& list = *rows;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Log::Info(list[i].username.value_or(""));
-        if (GameObject* row = AddRow(NormalRoomPlayersPrefab, roomDetailContent, true)) {
-            if (auto* ui = row->GetComponent<RoomplayerItemUI>()) ui->InitUI(list[list.size() - 1 - i]);
-        }
+        AddFilledRow<RoomplayerItemUI>(NormalRoomPlayersPrefab, roomDetailContent, true, list[list.size() - 1 - i]);
     }
 }
 
@@ -305,53 +285,32 @@ Task HomeMessage::GetPlayersData(int gen) {
     ClearRows(roomRootContent);
     const std::string url = ConstInfo::GetMyUsersServlet();
     Log::Info("这是成员地址：" + url);
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != rootGen_) {
-        Stale(url);
+    ListAnswer answer;
+    co_await FetchList(url, gen, &rootGen_, &answer);
+    if (answer.stale) co_return;
+    Log::Info("这是成员信息：" + answer.body);
+    if (!answer.ok) {
+        Log::Info("成员信息获取失败：" + answer.error);
         co_return;
     }
-    const std::string body = request->ok() ? request->text() : std::string();
-    Log::Info("这是成员信息：" + body);
-    if (!request->ok()) {
-        Log::Info("成员信息获取失败：" + request->error());
-        co_return;
-    }
-    auto rows = ReadServletRows<JsonUser>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    for (const JsonUser& e : rows.value()) {
-        if (GameObject* row = AddRow(PlayersPrefab, roomRootContent)) {
-            if (auto* ui = row->GetComponent<UserItemUI>()) ui->InitUI(e);
-        }
-    }
+    auto rows = RowsOrWarn<JsonUser>(answer.body);
+    if (!rows) co_return;
+    for (const JsonUser& e : *rows) AddFilledRow<UserItemUI>(PlayersPrefab, roomRootContent, false, e);
 }
 
 Task HomeMessage::GetHistoryData(int gen) {
     ClearRows(roomRootContent);
     const std::string url = ConstInfo::GetDkRoomResultServlet();
     Log::Info("战况地址：" + url);
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != rootGen_) {
-        Stale(url);
-        co_return;
-    }
-    const std::string body = request->ok() ? request->text() : std::string();
-    Log::Info("战况列表的数据：" + body);
-    if (!request->ok()) co_return;
-    auto rows = ReadServletRows<JsonZhanKuang>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    for (const JsonZhanKuang& e : rows.value()) {
-        if (!HasResults(e)) continue;
-        if (GameObject* row = AddRow(HistoryPrefab, roomRootContent)) {
-            if (auto* ui = row->GetComponent<ZhanKuangItemUI>()) ui->InitUI(e);
-        }
+    ListAnswer answer;
+    co_await FetchList(url, gen, &rootGen_, &answer);
+    if (answer.stale) co_return;
+    Log::Info("战况列表的数据：" + answer.body);
+    if (!answer.ok) co_return;
+    auto rows = RowsOrWarn<JsonZhanKuang>(answer.body);
+    if (!rows) co_return;
+    for (const JsonZhanKuang& e : *rows) {
+        if (HasResults(e)) AddFilledRow<ZhanKuangItemUI>(HistoryPrefab, roomRootContent, false, e);
     }
 }
 
@@ -359,25 +318,15 @@ Task HomeMessage::GetRankData(int gen) {
     ClearRows(roomRootContent);
     const std::string url = ConstInfo::GetRankServlet();
     Log::Info("排行地址：" + url);
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (gen != rootGen_) {
-        Stale(url);
-        co_return;
-    }
-    const std::string body = request->ok() ? request->text() : std::string();
-    Log::Info("排行榜的数据：" + body);
-    if (!request->ok()) co_return;
-    auto rows = ReadServletRows<JsonRank>(body);
-    if (!rows) {
-        Log::Warning(rows.error());
-        co_return;
-    }
-    const auto& list = rows.value();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (GameObject* row = AddRow(RanksPrefab, roomRootContent)) {
-            if (auto* ui = row->GetComponent<RankItemUI>()) ui->InitUI(static_cast<int>(i) + 1, list[i]);
-        }
+    ListAnswer answer;
+    co_await FetchList(url, gen, &rootGen_, &answer);
+    if (answer.stale) co_return;
+    Log::Info("排行榜的数据：" + answer.body);
+    if (!answer.ok) co_return;
+    auto rows = RowsOrWarn<JsonRank>(answer.body);
+    if (!rows) co_return;
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        AddFilledRow<RankItemUI>(RanksPrefab, roomRootContent, false, static_cast<int>(i) + 1, (*rows)[i]);
     }
 }
 
@@ -392,9 +341,7 @@ void HomeMessage::GetMessage() {
     ++detailGen_;
     ClearRows(roomDetailContent);
     for (const onJoinRoomOtherUser& notice : MessagesList::messageList) {
-        if (GameObject* row = AddRow(MessagesPrefab, roomDetailContent)) {
-            if (auto* ui = row->GetComponent<MessageUI>()) ui->InitUI(notice);
-        }
+        AddFilledRow<MessageUI>(MessagesPrefab, roomDetailContent, false, notice);
     }
 }
 

@@ -11,13 +11,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "connection/login_records.h"
 #include "lobby/lobby_answers.h"
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/handle.h"
+#include "platform/log.h"
 #include "platform/task.h"
 #include "platform/texture.h"
 #include "platform/ui/selectable.h"
@@ -95,5 +99,43 @@ private:
 void ClearRows(const Handle<GameObject>& container);
 // A shown copy of `prefab` under `container` (first or last), scale 1; null when either is missing.
 GameObject* AddRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first = false);
+
+// A shown row as AddRow makes it, filled through its UI's InitUI(args...); null when it could not be made.
+template <class UI, class... Args>
+GameObject* AddFilledRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first,
+                         const Args&... args) {
+    GameObject* row = AddRow(prefab, container, first);
+    if (row) {
+        if (auto* ui = row->GetComponent<UI>()) ui->InitUI(args...);
+    }
+    return row;
+}
+
+// A room's detail rows, each put first so the list ends with the newest: a RoomItemUI with its status pictures.
+void AddRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
+                       const std::vector<JsonRoomItem>& list, const std::shared_ptr<Sprite>& playing,
+                       const std::shared_ptr<Sprite>& over);
+
+// A list's servlet answer. `stale`: a newer request took the list over while it came (and it was dropped);
+// `body` is empty when the request failed.
+struct ListAnswer {
+    bool stale = false;
+    bool ok = false;
+    std::string body;
+    std::string error;
+};
+// Awaited by a list's task: fetches `url` for generation `gen` of the list whose counter is `*owner`.
+Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out);
+
+// The rows of a servlet answer; nothing, with a warning, when it does not read.
+template <class Row>
+std::optional<std::vector<Row>> RowsOrWarn(std::string_view body) {
+    auto rows = ReadServletRows<Row>(body);
+    if (!rows) {
+        Log::Warning(rows.error());
+        return std::nullopt;
+    }
+    return std::move(rows).value();
+}
 
 }  // namespace mj
