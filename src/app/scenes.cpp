@@ -17,6 +17,7 @@
 #include "platform/ui/type_scale.h"
 #include "app/table_scene.h"
 #include "replay/replay_scene.h"
+#include "devtools/table3d_scene.h"
 
 namespace mj {
 namespace {
@@ -125,6 +126,7 @@ void RegisterClientScenes(SceneManager& scenes) {
     if (!scenes.Has("playback")) scenes.Register("playback", [] { BuildPlaybackScene(false); });
     if (!scenes.Has("playback_ipad")) scenes.Register("playback_ipad", [] { BuildPlaybackScene(true); });
     if (!scenes.Has("sample")) scenes.Register("sample", BuildPlaceholderLobby);
+    if (!scenes.Has("table3d")) scenes.Register("table3d", [] { BuildTable3DScene(); });
 }
 
 }  // namespace mj

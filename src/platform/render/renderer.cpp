@@ -1012,6 +1012,27 @@ bool HidesScreen(DrawContext& ctx, const DrawItem& item) {
     return !tex || ctx.Plain(*tex, from).opaque;
 }
 
+struct Underlays {
+    int nextId = 1;
+    std::vector<std::pair<int, UnderlayPass>> passes;
+};
+Underlays& UnderlayList() {
+    static Underlays u;
+    return u;
+}
+
+void DrawUnderlays(DrawContext& ctx) {
+    if (UnderlayList().passes.empty()) return;
+    UnderlayTarget target{ctx.renderer, ctx.width, ctx.height, [&ctx](const Texture& t) -> SDL_Texture* {
+                              Cached* c = ctx.Raw(t);
+                              return c ? c->texture : nullptr;
+                          }};
+    auto passes = UnderlayList().passes;
+    for (auto& [id, pass] : passes) {
+        if (pass.draw) pass.draw(target);
+    }
+}
+
 void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ++ctx.frame;
     ctx.stats = {};
@@ -1022,6 +1043,7 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(ctx.renderer, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), 255);
     SDL_RenderClear(ctx.renderer);
+    DrawUnderlays(ctx);
     FitCanvases();
     const Text* caret = CaretText();
     std::vector<DrawItem> items = CollectDrawList();
@@ -1071,6 +1093,9 @@ std::uint64_t FrameDigest(const DrawContext& ctx) {
     FitCanvases();
     const Text* caret = CaretText();
     mixValue(caret);
+    for (auto& [id, pass] : UnderlayList().passes) {
+        if (pass.digest) mixValue(pass.digest());
+    }
     for (const DrawItem& item : CollectDrawList()) {
         if (!item.visible || !item.graphic) continue;
         const Graphic* g = item.graphic;
@@ -1331,5 +1356,14 @@ Status ScreenCapture::WriteImage(const Texture& texture, const std::string& path
     }
     return Files::WriteBytes(path, bytes.value());
 }
+
+int AddUnderlayPass(UnderlayPass pass) {
+    Underlays& u = UnderlayList();
+    int id = u.nextId++;
+    u.passes.emplace_back(id, std::move(pass));
+    return id;
+}
+
+void RemoveUnderlayPass(int id) { std::erase_if(UnderlayList().passes, [id](const auto& p) { return p.first == id; }); }
 
 }  // namespace mj

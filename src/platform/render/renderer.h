@@ -1,6 +1,8 @@
 // Renderer: draws the active scene's widgets with SDL2, in a window or off screen, and captures frames.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "platform/vec.h"
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace mj {
 
@@ -106,5 +110,22 @@ public:
     // Encodes a texture by the path's extension and writes it.
     static Status WriteImage(const Texture& texture, const std::string& path);
 };
+
+// Passes drawn under the canvases in every frame, right after the clear (the
+// 3D table registers one). `draw` paints onto the target with SDL; `digest`
+// sums up what it would paint, so a window can skip an unchanged frame.
+// Main thread only.
+struct UnderlayTarget {
+    SDL_Renderer* renderer = nullptr;
+    int width = 0, height = 0;
+    // The renderer's copy of a picture (null when it cannot be made).
+    std::function<SDL_Texture*(const Texture&)> texture;
+};
+struct UnderlayPass {
+    std::function<void(const UnderlayTarget&)> draw;
+    std::function<std::uint64_t()> digest;
+};
+int AddUnderlayPass(UnderlayPass pass);
+void RemoveUnderlayPass(int id);
 
 }  // namespace mj

@@ -1,0 +1,1 @@
+#include "devtools/move_root.h"

@@ -1,0 +1,1 @@
+#include "devtools/push_action.h"

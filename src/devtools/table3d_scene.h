@@ -1,0 +1,23 @@
+// The "table3d" scene: the 3D table prototype with its walls, hands, discard grids, camera poses and buttons.
+#pragma once
+
+#include <memory>
+
+#include "devtools/ma_jiang_offset.h"
+#include "platform/texture.h"
+
+namespace mj {
+
+class MajiangAniController;
+
+// The sheet of tile faces the 3D tiles draw from: every tile code and a blank
+// face, kSheetColumns to a row; `offsets` gets each face's place by name
+// (the decimal code, "blank" for the blank one).
+inline constexpr int kSheetColumns = 9;
+inline constexpr int kSheetRows = 5;
+std::shared_ptr<Texture> MakeTileFaceSheet(MaJiangOffset& offsets);
+
+// Builds the scene and returns its controller.
+MajiangAniController* BuildTable3DScene();
+
+}  // namespace mj
