@@ -11,9 +11,9 @@
 #include "device_fixture.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 #include "support/http_server.h"
+#include "support/screen_shot.h"
 
 namespace mj::test {
 namespace {
@@ -167,13 +167,7 @@ TEST_F(Shares, TicketButtonsOpenTheirPages) {
 class ScreenshotShares : public Shares {
 protected:
     ScreenshotShares() {
-        RendererOptions o;
-        o.width = 320;
-        o.height = 180;
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        EXPECT_TRUE(view.ok()) << "no off-screen renderer";
         h.Frames(2);
         Settings::Set("share.uploadHost", "127.0.0.1:" + std::to_string(upload.port()));
         Settings::Set("share.imageHost", "img.example");
@@ -190,7 +184,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Renderer> renderer;
+    OffscreenView view{h, 320, 180};
     TestHttpServer upload;
 };
 

@@ -8,7 +8,6 @@
 
 #include "lobby/room_panels_view.h"
 #include "platform/application.h"
-#include "platform/render/renderer.h"
 #include "platform/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/type_scale.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
+#include "support/screen_shot.h"
 
 namespace mj::test {
 namespace {
@@ -33,13 +33,7 @@ protected:
     RoomPanelsLook() {
         OnlineGameInfo::ResetForTests();
         OnlineGameInfo::agentid = 9;  // the agents' row shows too
-        RendererOptions o;
-        o.width = kSizes[0].width;
-        o.height = kSizes[0].height;
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        EXPECT_TRUE(view.ok()) << "no off-screen renderer";
 
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
@@ -51,17 +45,8 @@ protected:
     }
     ~RoomPanelsLook() override { OnlineGameInfo::ResetForTests(); }
 
-    void Resize(const ScreenSize& s) {
-        renderer->Resize(s.width, s.height);
-        h.Frames(2);
-    }
-
-    void Shoot(const std::string& file) {
-        h.Frames(1);
-        auto pixels = renderer->ReadPixels();
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
-    }
+    void Resize(const ScreenSize& s) { view.Resize(s.width, s.height); }
+    void Shoot(const std::string& file) { EXPECT_TRUE(view.Shoot(file)) << file; }
 
     // Every button and toggle that is shown lies inside the screen, takes a
     // tap at its centre, and is at least 44 px high on the screen.
@@ -101,12 +86,12 @@ protected:
     }
 
     Harness h;
-    std::unique_ptr<Renderer> renderer;
+    OffscreenView view{h, kSizes[0].width, kSizes[0].height};
     GameObject* canvas = nullptr;
 };
 
 TEST_F(RoomPanelsLook, CreateRoomPanel) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     GameObject* panel = BuildCreateRoomPanel(canvas);
     h.Frames(1);
     ExpectReadableTexts(panel);
@@ -126,7 +111,7 @@ TEST_F(RoomPanelsLook, CreateRoomPanel) {
 }
 
 TEST_F(RoomPanelsLook, JoinRoomPanel) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     GameObject* panel = BuildJoinRoomPanel(canvas);
     h.Frames(1);
     ExpectReadableTexts(panel);

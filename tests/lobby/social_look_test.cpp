@@ -10,7 +10,6 @@
 #include "lobby/home_fixture.h"
 #include "lobby/notice_message.h"
 #include "lobby/ui_builder.h"
-#include "platform/render/renderer.h"
 #include "platform/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
+#include "support/screen_shot.h"
 
 namespace mj::test {
 namespace {
@@ -37,29 +37,15 @@ std::string Room(const std::string& name, int code, int playnum, int status) {
 class SocialLook : public HomeTest {
 protected:
     SocialLook() {
-        RendererOptions o;
-        o.width = kSizes[0].width;
-        o.height = kSizes[0].height;
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        EXPECT_TRUE(view.ok()) << "no off-screen renderer";
         auto* felt = ui::Picture("bg", canvas, {0, 0}, {2000, 1200}, Resources::LoadSprite("ui/felt"),
                                  Image::Type::Simple, false);
         felt->gameObject()->SetAsFirstSibling();
         h.Frames(1);
     }
 
-    void Resize(const ScreenSize& s) {
-        renderer->Resize(s.width, s.height);
-        h.Frames(2);
-    }
-    void Shoot(const std::string& file) {
-        h.Frames(1);
-        auto pixels = renderer->ReadPixels();
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), ShotDir() + "/" + file));
-    }
+    void Resize(const ScreenSize& s) { view.Resize(s.width, s.height); }
+    void Shoot(const std::string& file) { EXPECT_TRUE(view.Shoot(file)) << file; }
     // Both sizes; the controls of `top` (the panel, or what covers it now) are checked.
     void ShootBoth(const std::string& name, GameObject* top = nullptr) {
         for (const ScreenSize& s : kSizes) {
@@ -92,11 +78,11 @@ protected:
         }
     }
 
-    std::unique_ptr<Renderer> renderer;
+    OffscreenView view{h, kSizes[0].width, kSizes[0].height};
 };
 
 TEST_F(SocialLook, ClubHomeWithRows) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     OnlineGameInfo::agentid = 7;
     Serve("GetMyRoomsServlet", "[" + Room("r1", 1111, 1, 0) + "," + Room("r2", 2222, 3, 1) + "]");
     Serve("GetMyUsersServlet", R"([{"uid":100231,"name":"阿明","online":1,"cards":25},)"
@@ -140,7 +126,7 @@ TEST_F(SocialLook, ClubHomeWithRows) {
 }
 
 TEST_F(SocialLook, PlayersHomeAndRoomList) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     OnlineGameInfo::agentid = 0;
     OnlineGameInfo::clickroomway = 4;
     Serve("GetAARoomServlet", "[" + Room("AA 一", 5101, 2, 1) + "," + Room("AA 二", 5102, 1, 0) + "]");
@@ -163,7 +149,7 @@ TEST_F(SocialLook, PlayersHomeAndRoomList) {
 }
 
 TEST_F(SocialLook, SharePanelsAndOlderRoomList) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     OnlineGameInfo::roomcode = 1234;
     OnlineGameInfo::way = 2;
     OnlineGameInfo::locway = 1;
@@ -192,7 +178,7 @@ TEST_F(SocialLook, SharePanelsAndOlderRoomList) {
 }
 
 TEST_F(SocialLook, NoticeMarqueeAndPushedNotice) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     ConstInfo::noticeUrl = http.Url("/notice.txt");
     http.ServeText("/notice.txt", "文明游戏，拒绝赌博。\n房卡问题请联系客服，工作时间 9:00-22:00。\n");
     GameObject* main = ui::Make("mainPanel_active", canvas, {0, 0}, {1280, 720});
