@@ -41,6 +41,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
     // Every enabled box of the scene.
     static const std::vector<BoxRenderer3D*>& All();
@@ -58,6 +59,7 @@ public:
     Scene3DPass(const Scene3DPass&) = delete;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
     // What a frame would draw, summed up (camera and every box's pose and materials).
     static std::uint64_t Digest();

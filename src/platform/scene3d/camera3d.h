@@ -40,6 +40,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 };
 
 // Where a ray first enters a box of half sizes `half` centred at the origin of

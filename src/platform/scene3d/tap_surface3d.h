@@ -26,6 +26,7 @@ public:
     static TapSurface3D* Current();
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 
 private:
     int nextId_ = 1;
