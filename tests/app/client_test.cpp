@@ -145,7 +145,9 @@ TEST(ClientTest, WindowUnderXvfbShowsTheStartScene) {
     test::TempDir dir;
     std::string shot = test::ShotDir() + "/client_window_start.png";
     // The X, D-Bus and GL libraries keep allocations until exit; they are not ours to check.
-    ClientRun run = RunProgram(dir, {"env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-s",
+    // A free display searched from a number of this run's own, so parallel runs do not race for one.
+    ClientRun run = RunProgram(dir, {"env", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-a", "-n",
+                                     std::to_string(100 + getpid() % 800), "-s",
                                      "-screen 0 1280x720x24", MJ_CLIENT_PATH, "--seconds",
                                      "2", "--screenshot", shot, "--data", dir.File("data"), "--set",
                                      "cloud.endpoint=http://127.0.0.1:1/"});

@@ -124,10 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GameSceneLook,
 TEST(GameSceneWindow, RunsTheWindowShotsUnderXvfb) {
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "a display is there: the window shots ran directly";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the GL driver's own threads are invisible to the race checker";
+#endif
     char self[4096] = {};
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
-    std::string command = std::string("xvfb-run -a -s '-screen 0 1280x800x24' '") + self +
+    // Each run looks for a free display from a number of its own, so parallel runs do not race for one.
+    std::string command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) + " -s '-screen 0 1280x800x24' '" + self +
                           "' --gtest_filter='Shapes/GameSceneLook.*window*' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
