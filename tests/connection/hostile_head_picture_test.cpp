@@ -15,6 +15,7 @@
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "support/http_server.h"
+#include "support/offline_lobby.h"
 
 namespace mj::test {
 namespace {
@@ -40,13 +41,7 @@ std::string Png(int w, int h) {
 class HeadPicture : public ::testing::Test {
 protected:
     HeadPicture() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", "http://127.0.0.1:1/");
-        Settings::Set("head.defaultUrl", "");
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        ConstInfo::weixinLogin = false;
+        ResetForOfflineLobby();
         h.engine().scenes().Register("roomMenu", BuildLobby);
         h.engine().scenes().LoadSceneNow("roomMenu");
         GameObject* root = GameObject::Create("NetworkRoot");

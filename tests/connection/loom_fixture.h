@@ -24,6 +24,24 @@
 
 namespace mj::test {
 
+// Connects `loom` and waits until `server` has accepted connection number `count` - 1.
+inline void ConnectAndAccept(TestLoom& loom, ScriptedGameServer& server, int count = 1) {
+    ASSERT_TRUE(loom.Connect());
+    ASSERT_TRUE(server.WaitForConnections(count));
+}
+
+// Sends `bytes` (nothing when empty), then a heartbeat line, and steps frames without advancing the clock
+// until the heartbeat is dispatched: every line before it has been handled. Then steps `frames` frames for
+// the posted actions and a pending scene load.
+inline bool DeliverBeforeHeartbeat(Harness& h, ScriptedGameServer& server, const std::string& bytes, int frames) {
+    int before = h.log().Count("TestLoom:heartbeat");
+    if (!bytes.empty() && !server.Send(bytes)) return false;
+    if (!server.SendLine(R"({"method":"heartbeat"})")) return false;
+    bool done = h.StepUntil([&] { return h.log().Count("TestLoom:heartbeat") > before; }, 5.0, 0.0f);
+    h.engine().StepFrames(frames, 0.0f);
+    return done;
+}
+
 class LoomTest : public ::testing::Test {
 protected:
     LoomTest() {
@@ -59,27 +77,15 @@ protected:
     }
 
     // Connects and waits until the server has accepted connection number `count` - 1.
-    void ConnectNow(int count = 1) {
-        ASSERT_TRUE(loom->Connect());
-        ASSERT_TRUE(server.WaitForConnections(count));
-    }
+    void ConnectNow(int count = 1) { ConnectAndAccept(*loom, server, count); }
 
     // Steps frames without advancing the clock until `done` holds (real sockets).
     bool Await(const std::function<bool()>& done, double wallSeconds = 5.0) {
         return h.StepUntil(done, wallSeconds, 0.0f);
     }
 
-    // Sends `bytes`, then a heartbeat line, and waits until the heartbeat is
-    // dispatched: every line before it has been handled. Then runs the posted
-    // actions and a pending scene load.
-    bool Deliver(const std::string& bytes) {
-        int before = h.log().Count("TestLoom:heartbeat");
-        if (!bytes.empty() && !server.Send(bytes)) return false;
-        if (!server.SendLine(R"({"method":"heartbeat"})")) return false;
-        bool done = Await([&] { return h.log().Count("TestLoom:heartbeat") > before; });
-        h.engine().StepFrames(2, 0.0f);
-        return done;
-    }
+    // Sends `bytes` and a heartbeat; until every line before it has been handled, then two frames.
+    bool Deliver(const std::string& bytes) { return DeliverBeforeHeartbeat(h, server, bytes, 2); }
     bool DeliverLine(const std::string& line) { return Deliver(line + "\r\n"); }
 
     std::vector<std::string> Drain(MessageQueue& q) {

@@ -17,6 +17,7 @@
 #include "shared/online_game_info.h"
 #include "support/game_server.h"
 #include "support/harness.h"
+#include "support/offline_lobby.h"
 
 namespace mj::test {
 namespace {
@@ -39,13 +40,7 @@ void BuildLobby() {
 class MenuUIManagerTest : public ::testing::Test {
 protected:
     MenuUIManagerTest() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", "http://127.0.0.1:1/");
-        Settings::Set("head.defaultUrl", "");
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        ConstInfo::weixinLogin = false;
+        ResetForOfflineLobby();
         MenuUIManager::isShow = true;
         h.engine().scenes().Register("roomMenu", BuildLobby);
         h.engine().scenes().Register("game", [] {});
@@ -55,13 +50,7 @@ protected:
     }
     ~MenuUIManagerTest() override { MenuUIManager::isShow = true; }
 
-    static GameObject* Obj(const char* name) {
-        for (GameObject* r : Engine::Get().Roots()) {
-            if (r->name() == name) return r;
-            if (GameObject* o = r->FindDeep(name)) return o;
-        }
-        return nullptr;
-    }
+    static GameObject* Obj(const char* name) { return FindAnywhere(name); }
     static bool Active(const char* name) { return Obj(name) && Obj(name)->activeSelf(); }
     static std::string TextOf(const char* name) { return Obj(name)->GetComponent<Text>()->text(); }
 

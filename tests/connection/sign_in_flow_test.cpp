@@ -8,6 +8,7 @@
 #include "connection/cookie_helper.h"
 #include "connection/hooks.h"
 #include "connection/init_singleton.h"
+#include "connection/loom_fixture.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/popup_message.h"
 #include "connection/popup_view.h"
@@ -25,6 +26,7 @@
 #include "shared/online_game_info.h"
 #include "support/game_server.h"
 #include "support/harness.h"
+#include "support/offline_lobby.h"
 
 namespace mj::test {
 namespace {
@@ -66,14 +68,7 @@ constexpr const char* kOnReLogin =
 class SignInFlow : public ::testing::Test {
 protected:
     SignInFlow() {
-        Settings::ResetToDefaults();
-        Settings::Set("client.token", "abcd123");
-        Settings::Set("cloud.endpoint", "http://127.0.0.1:1/");  // nothing listens: cloud fetches fail at once
-        Settings::Set("head.defaultUrl", "");
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        ConstInfo::weixinLogin = false;
+        ResetForOfflineLobby({{"client.token", "abcd123"}});
         MenuUIManager::isShow = true;
         Application::SetPlatform(RuntimePlatform::LinuxPlayer);
         Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -104,13 +99,7 @@ protected:
     }
 
     MenuUIManager* menu() const { return MenuUIManager::_instance; }
-    static GameObject* FindIn(const char* name) {
-        for (GameObject* r : Engine::Get().Roots()) {
-            if (r->name() == name) return r;
-            if (GameObject* o = r->FindDeep(name)) return o;
-        }
-        return nullptr;
-    }
+    static GameObject* FindIn(const char* name) { return FindAnywhere(name); }
     bool Active(const char* name) const {
         GameObject* o = FindIn(name);
         return o && o->activeSelf();
@@ -127,22 +116,13 @@ protected:
         OnlineGameInfo::timestamp = std::string();
     }
 
-    void ConnectNow(int count = 1) {
-        ASSERT_TRUE(loom->Connect());
-        ASSERT_TRUE(server.WaitForConnections(count));
-    }
+    void ConnectNow(int count = 1) { ConnectAndAccept(*loom, server, count); }
     bool Await(const std::function<bool()>& done, double wallSeconds = 5.0) {
         return h.StepUntil(done, wallSeconds, 0.0f);
     }
     // Sends `line` and a heartbeat, and waits until the heartbeat was dispatched;
     // then a few frames apply the login answer and what it posted.
-    bool Deliver(const std::string& line) {
-        int before = h.log().Count("TestLoom:heartbeat");
-        if (!server.SendLine(line) || !server.SendLine(R"({"method":"heartbeat"})")) return false;
-        bool done = Await([&] { return h.log().Count("TestLoom:heartbeat") > before; });
-        h.engine().StepFrames(3, 0.0f);
-        return done;
-    }
+    bool Deliver(const std::string& line) { return DeliverBeforeHeartbeat(h, server, line + "\r\n", 3); }
     // Sends `line` (an answer that closes the connection, so no heartbeat can
     // follow it) and steps until `done`; then a few frames for what it posted.
     bool DeliverUntil(const std::string& line, const std::function<bool()>& done) {
