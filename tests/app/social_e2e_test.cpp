@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/ui/text.h"
+#include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
 #include "support/start_scene_fixture.h"
@@ -35,6 +36,8 @@ protected:
         SignInWithAccount();
         if (HasFatalFailure()) return;
         CloseGuide();
+        // The share texts carry the download link of the remote configuration: wait for it (clock held).
+        ASSERT_TRUE(h.Await([] { return !ConstInfo::downAppUrlStr.get().empty(); })) << h.log().Joined();
     }
 
     std::string TextAt(const std::string& path) {
