@@ -134,5 +134,28 @@ TEST(Camera3D, RaysPickTheNearestBoxUnderThePoint) {
     EXPECT_EQ(PickBox(*camera, {640, 360}, 1280, 720), far);
 }
 
+TEST(Scene3DPass, DigestFollowsEveryChangeThatShows) {
+    Harness h;
+    GameObject* cam = Node("camera", nullptr, {0, 0, 10});
+    cam->AddComponent<Camera3D>();
+    GameObject* o = Node("box", nullptr, {0, 0, 0});
+    auto* box = o->AddComponent<BoxRenderer3D>();
+    box->materials.resize(3);
+    h.Frames(1);
+    std::uint64_t d0 = Scene3DPass::Digest();
+    EXPECT_EQ(Scene3DPass::Digest(), d0);
+    o->GetComponent<Transform3D>()->localPosition.x = 0.01f;
+    std::uint64_t d1 = Scene3DPass::Digest();
+    EXPECT_NE(d1, d0);
+    box->materials[2].offset = {0.5f, 0};
+    std::uint64_t d2 = Scene3DPass::Digest();
+    EXPECT_NE(d2, d1);
+    cam->GetComponent<Transform3D>()->SetLocalEuler({-10, 0, 0});
+    std::uint64_t d3 = Scene3DPass::Digest();
+    EXPECT_NE(d3, d2);
+    o->SetActive(false);
+    EXPECT_NE(Scene3DPass::Digest(), d3);
+}
+
 }  // namespace
 }  // namespace mj::test
