@@ -219,6 +219,12 @@ void RunView(benchmark::State& state, View v) {
         total += ms;
         ++frames;
         worstDraw = std::max(worstDraw, c.renderer->stats().drawMs);  // the drawing within it
+        // MJ_RENDER_BENCH_TRACE=1: each frame's cost and what its drawing made
+        if (std::getenv("MJ_RENDER_BENCH_TRACE")) {
+            const RenderStats& st = c.renderer->stats();
+            std::fprintf(stderr, "%s frame %ld: %.2f ms (draw %.2f) bakes %d (%ld px) texts %d uploads %d\n",
+                         v.Name().c_str(), frames, ms, st.drawMs, st.bakes, st.bakedPixels, st.textRenders, st.uploads);
+        }
     }
     state.counters["worst_ms"] = worst;
     state.counters["worst_draw_ms"] = worstDraw;

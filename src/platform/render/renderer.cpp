@@ -30,6 +30,9 @@ namespace {
 constexpr long kEvictAfterFrames = 180;
 // Pixels resized a frame (read and written); the rest are stretched by SDL until a later frame resizes them.
 constexpr long kBakePixelsPerFrame = 2'000'000;
+// Pixels re-made a frame for pictures whose earlier resize can stand in (stretched) meanwhile: a picture
+// whose size settled (the end of an opening animation) is re-made a band of rows at a time.
+constexpr long kRemakePixelsPerFrame = 150'000;
 constexpr int kFontOpensPerFrame = 4;
 constexpr std::size_t kMaxEntries = 3000;
 
@@ -102,6 +105,7 @@ struct DrawContext {
     int width = 0, height = 0;
     long frame = 0;
     long bakeBudget = 0;
+    long remakeBudget = 0;
     int fontOpens = 0;  // font sizes opened this frame
     RenderStats stats;
     struct RawEntry {
@@ -116,6 +120,13 @@ struct DrawContext {
         std::string lastBake;  // key of the last whole resize
     };
     std::unordered_map<std::string, Sized> sizes;  // by graphic and picture part: the size asked for last
+    struct Remake {
+        SDL_Texture* texture = nullptr;  // the resize, made and sent down to `rows`
+        int rows = 0;
+        bool opaque = true;
+        long frame = 0;  // last worked on
+    };
+    std::unordered_map<std::string, Remake> remakes;  // by resize key
     const void* drawing = nullptr;  // the graphic being drawn
     bool stretchable = false;       // its draw can take a resize of another size
     std::unordered_map<std::string, Cached> texts;
@@ -186,6 +197,7 @@ struct DrawContext {
         }
         plain.clear();
         sizes.clear();
+        DropRemakes(true);
         for (auto& [k, e] : raw) {
             if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
         }
@@ -209,6 +221,7 @@ struct DrawContext {
     }
 
     void EndFrame() {
+        DropRemakes(false);
         if (frame % 60 == 0) {
             for (auto it = sizes.begin(); it != sizes.end();) {
                 it = frame - it->second.frame > 60 ? sizes.erase(it) : std::next(it);
@@ -289,11 +302,16 @@ struct DrawContext {
             seen.h = dh;
             seen.frame = frame;
         }
-        if (it == baked.end() && moving && stretchable && !windowed && !quarters && !flipX && !flipY) {
+        if (it == baked.end() && stretchable && !windowed && !quarters && !flipX && !flipY) {
             auto last = baked.find(seen.lastBake);
             if (last != baked.end() && last->second.texture) {
                 last->second.lastUsed = frame;
-                return &last->second;
+                if (moving) return &last->second;
+                if (Cached* made = Remade(tex, from, borders, dw, dh, key)) {
+                    seen.lastBake = key;
+                    return made;
+                }
+                return &last->second;  // stands in until its re-make is done
             }
         }
         if (it == baked.end()) {
@@ -314,6 +332,61 @@ struct DrawContext {
         }
         it->second.lastUsed = frame;
         return &it->second;
+    }
+
+    // Re-makes not asked for this frame (their picture changed size again or went away), or all.
+    void DropRemakes(bool all) {
+        for (auto it = remakes.begin(); it != remakes.end();) {
+            if (all || it->second.frame != frame) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = remakes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Makes the next band of rows of the resize `key` within this frame's
+    // re-make budget (one row at least, when it is the frame's first); the
+    // finished resize once its last band is made, else null.
+    Cached* Remade(const Texture& tex, PixelRect from, const int* borders, int dw, int dh, const std::string& key) {
+        if (dw <= 0 || dh <= 0) return nullptr;
+        // a band of n rows writes n * dw pixels and reads about n * from.h / dh + 2 source rows
+        const double perRow = dw + static_cast<double>(from.w) * from.h / dh;
+        const long budget = std::min(remakeBudget, bakeBudget) - 2L * from.w;
+        int rows = std::clamp(static_cast<int>(budget / perRow), 0, dh);
+        if (rows <= 0 && remakeBudget == kRemakePixelsPerFrame) rows = 1;
+        Remake& job = remakes[key];
+        job.frame = frame;
+        rows = std::min(rows, dh - job.rows);
+        if (rows <= 0) return nullptr;
+        if (!job.texture) {
+            job.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, TextureAccess(), dw, dh);
+            if (!job.texture) return nullptr;
+            SDL_SetTextureBlendMode(job.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(job.texture, SDL_ScaleModeLinear);
+        }
+        PixelRect band{0, job.rows, dw, rows};
+        auto pixels = borders ? ResampleSliced(tex, from, borders[0], borders[1], borders[2], borders[3], dw, dh, band)
+                              : Resample(tex, from, dw, dh, band);
+        job.opaque = job.opaque && AllOpaque(pixels.data(), static_cast<std::size_t>(dw) * rows);
+        std::vector<std::uint8_t> argb(pixels.size());
+        SDL_ConvertPixels(dw, rows, SDL_PIXELFORMAT_RGBA32, pixels.data(), dw * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                          dw * 4);
+        SDL_Rect r{0, job.rows, dw, rows};
+        SDL_UpdateTexture(job.texture, &r, argb.data(), dw * 4);
+        ++stats.uploads;
+        long cost = static_cast<long>(rows * perRow) + 2L * from.w;
+        remakeBudget = std::max(0L, remakeBudget - cost);
+        bakeBudget = std::max(0L, bakeBudget - cost);
+        stats.remadeRows += rows;
+        job.rows += rows;
+        if (job.rows < dh) return nullptr;
+        Cached c{job.texture, dw, dh, frame, job.opaque};
+        remakes.erase(key);
+        ++stats.bakes;
+        stats.bakedPixels += static_cast<long>(dw) * dh;
+        return &baked.emplace(key, c).first->second;
     }
 
     void SetClip(bool on, const Rect& world) {
@@ -1037,6 +1110,7 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ++ctx.frame;
     ctx.stats = {};
     ctx.bakeBudget = kBakePixelsPerFrame;
+    ctx.remakeBudget = kRemakePixelsPerFrame;
     ctx.fontOpens = 0;
     ctx.clipping = true;
     ctx.SetClip(false, {});

@@ -38,6 +38,7 @@ struct RenderStats {
     int textHits = 0;     // texts taken from the cache
     int bakes = 0;        // sprites resampled to a new size
     long bakedPixels = 0; // pixels those resizes made
+    int remadeRows = 0;   // rows of settled pictures re-made (a band a frame) while their last resize stands in
     long blendedFillPixels = 0;  // pixels of see-through plain rectangles blended
     double drawMs = 0;           // wall time RenderFrame took
     int uploads = 0;      // textures sent to the renderer

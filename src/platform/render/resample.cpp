@@ -7,18 +7,23 @@
 namespace mj {
 namespace {
 
-struct Tap {
-    int index;
-    float weight;
+// For each output pixel of a line, the source pixels it reads and their
+// weights: taps [first[d], first[d + 1]) of `index` and `weight`.
+struct Taps {
+    std::vector<int> first, index;
+    std::vector<float> weight;
+    int lo(int d) const { return index[first[d]]; }
+    int hi(int d) const { return index[first[d + 1] - 1] + 1; }
 };
 
-// For each output pixel of a line, the source pixels and their weights.
-std::vector<std::vector<Tap>> Taps(int srcLen, int dstLen) {
-    std::vector<std::vector<Tap>> taps(dstLen);
-    if (srcLen <= 0 || dstLen <= 0) return taps;
+Taps MakeTaps(int srcLen, int dstLen) {
+    Taps t;
+    t.first.reserve(dstLen + 1);
+    t.first.push_back(0);
+    if (srcLen <= 0 || dstLen <= 0) return t;
     double scale = static_cast<double>(srcLen) / dstLen;
     for (int d = 0; d < dstLen; ++d) {
-        auto& t = taps[d];
+        std::size_t begin = t.index.size();
         if (scale > 1.0) {
             // box filter over the footprint
             double a = d * scale, b = (d + 1) * scale;
@@ -27,98 +32,119 @@ std::vector<std::vector<Tap>> Taps(int srcLen, int dstLen) {
             for (int i = i0; i < i1; ++i) {
                 double w = std::min<double>(i + 1, b) - std::max<double>(i, a);
                 if (w > 0) {
-                    t.push_back({i, static_cast<float>(w)});
+                    t.index.push_back(i);
+                    t.weight.push_back(static_cast<float>(w));
                     sum += w;
                 }
             }
-            for (auto& x : t) x.weight = static_cast<float>(x.weight / sum);
+            for (std::size_t k = begin; k < t.weight.size(); ++k) t.weight[k] = static_cast<float>(t.weight[k] / sum);
         } else {
             double c = (d + 0.5) * scale - 0.5;
             int i0 = static_cast<int>(std::floor(c));
             double f = c - i0;
             int a = std::clamp(i0, 0, srcLen - 1), b = std::clamp(i0 + 1, 0, srcLen - 1);
             if (a == b) {
-                t.push_back({a, 1.0f});
+                t.index.push_back(a);
+                t.weight.push_back(1.0f);
             } else {
-                t.push_back({a, static_cast<float>(1 - f)});
-                t.push_back({b, static_cast<float>(f)});
+                t.index.push_back(a);
+                t.weight.push_back(static_cast<float>(1 - f));
+                t.index.push_back(b);
+                t.weight.push_back(static_cast<float>(f));
             }
         }
+        t.first.push_back(static_cast<int>(t.index.size()));
     }
-    return taps;
+    return t;
 }
 
-// Premultiplied float pixels of a rectangle.
-std::vector<float> Premultiplied(const Texture& src, PixelRect r) {
-    std::vector<float> out(static_cast<std::size_t>(r.w) * r.h * 4);
-    const auto& px = src.pixels();
-    for (int y = 0; y < r.h; ++y) {
-        for (int x = 0; x < r.w; ++x) {
-            int sx = std::clamp(r.x + x, 0, src.width() - 1), sy = std::clamp(r.y + y, 0, src.height() - 1);
-            const std::uint8_t* p = &px[(static_cast<std::size_t>(sy) * src.width() + sx) * 4];
-            float a = p[3] / 255.0f;
-            float* o = &out[(static_cast<std::size_t>(y) * r.w + x) * 4];
-            o[0] = p[0] / 255.0f * a;
-            o[1] = p[1] / 255.0f * a;
-            o[2] = p[2] / 255.0f * a;
-            o[3] = a;
+// Function clones resolve through an ifunc before main, which ThreadSanitizer cannot run.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define MJ_VECTORISE __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default")))
+#else
+#define MJ_VECTORISE
+#endif
+
+// row += m * w over n floats.
+MJ_VECTORISE void AddScaled(float* __restrict row, const float* __restrict m, float w, int n) {
+    for (int i = 0; i < n; ++i) row[i] += m[i] * w;
+}
+
+// Premultiplied float pixels back to straight RGBA bytes.
+MJ_VECTORISE void ToStraight(const float* __restrict acc, std::uint8_t* __restrict o, int n) {
+    for (int x = 0; x < n; ++x) {
+        const float* p = acc + x * 4;
+        float a = std::min(std::max(p[3], 0.0f), 1.0f);
+        float inv = a > 0.0f ? 1.0f / a : 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            float v = std::min(std::max(p[c] * inv, 0.0f), 1.0f);
+            o[x * 4 + c] = static_cast<std::uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
         }
+        o[x * 4 + 3] = static_cast<std::uint8_t>(static_cast<int>(a * 255.0f + 0.5f));
     }
-    return out;
 }
 
-// Scales premultiplied pixels sw x sh to dw x dh and writes the part
+// Scales the part `r` of `src` (sw x sh pixels) to dw x dh and writes the part
 // [x0, x1) x [y0, y1) of the result, straight, into `out` (stride outW) with
-// its corner (x0, y0) at (ox, oy). Only that part is computed.
-void ScaleInto(const std::vector<float>& src, int sw, int sh, int dw, int dh, int x0, int y0, int x1, int y1,
+// its corner (x0, y0) at (ox, oy). Only that part is computed, from only the
+// source pixels it reads.
+void ScaleInto(const Texture& src, PixelRect r, int dw, int dh, int x0, int y0, int x1, int y1,
                std::vector<std::uint8_t>& out, int outW, int ox, int oy) {
+    const int sw = r.w, sh = r.h;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, dw);
     y1 = std::min(y1, dh);
     if (sw <= 0 || sh <= 0 || x1 <= x0 || y1 <= y0) return;
-    auto tx = Taps(sw, dw), ty = Taps(sh, dh);
+    const Taps tx = MakeTaps(sw, dw), ty = MakeTaps(sh, dh);
     const int mw = x1 - x0;
-    // only the source rows the visible rows read
-    int r0 = sh, r1 = 0;
+    // the source rows and columns the wanted part reads
+    int r0 = sh, r1 = 0, c0 = sw, c1 = 0;
     for (int y = y0; y < y1; ++y) {
-        for (const Tap& t : ty[y]) {
-            r0 = std::min(r0, t.index);
-            r1 = std::max(r1, t.index + 1);
-        }
+        r0 = std::min(r0, ty.lo(y));
+        r1 = std::max(r1, ty.hi(y));
     }
-    if (r1 <= r0) return;
+    for (int x = x0; x < x1; ++x) {
+        c0 = std::min(c0, tx.lo(x));
+        c1 = std::max(c1, tx.hi(x));
+    }
+    if (r1 <= r0 || c1 <= c0) return;
+    const int cw = c1 - c0;
+    // premultiplied source rows, then each scaled across into `mid`
+    std::vector<float> line(static_cast<std::size_t>(cw) * 4);
     std::vector<float> mid(static_cast<std::size_t>(mw) * (r1 - r0) * 4, 0.0f);
+    const auto& px = src.pixels();
+    constexpr float k = 1.0f / 255.0f;
     for (int y = r0; y < r1; ++y) {
-        const float* row = &src[static_cast<std::size_t>(y) * sw * 4];
+        int sy = std::clamp(r.y + y, 0, src.height() - 1);
+        for (int x = 0; x < cw; ++x) {
+            int sx = std::clamp(r.x + c0 + x, 0, src.width() - 1);
+            const std::uint8_t* p = &px[(static_cast<std::size_t>(sy) * src.width() + sx) * 4];
+            float a = p[3] * k;
+            float* o = &line[static_cast<std::size_t>(x) * 4];
+            o[0] = p[0] * k * a;
+            o[1] = p[1] * k * a;
+            o[2] = p[2] * k * a;
+            o[3] = a;
+        }
         float* m = &mid[static_cast<std::size_t>(y - r0) * mw * 4];
         for (int x = x0; x < x1; ++x) {
             float acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : tx[x]) {
-                const float* p = row + t.index * 4;
-                for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
+            for (int t = tx.first[x]; t < tx.first[x + 1]; ++t) {
+                const float* p = &line[static_cast<std::size_t>(tx.index[t] - c0) * 4];
+                const float w = tx.weight[t];
+                for (int c = 0; c < 4; ++c) acc[c] += p[c] * w;
             }
-            for (int k = 0; k < 4; ++k) m[(x - x0) * 4 + k] = acc[k];
+            for (int c = 0; c < 4; ++c) m[(x - x0) * 4 + c] = acc[c];
         }
     }
+    std::vector<float> row(static_cast<std::size_t>(mw) * 4);
     for (int y = y0; y < y1; ++y) {
-        for (int x = 0; x < mw; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (const Tap& t : ty[y]) {
-                const float* p = &mid[(static_cast<std::size_t>(t.index - r0) * mw + x) * 4];
-                for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
-            }
-            std::uint8_t* o = &out[(static_cast<std::size_t>(oy + y - y0) * outW + ox + x) * 4];
-            float a = std::clamp(acc[3], 0.0f, 1.0f);
-            if (a <= 0.0f) {
-                o[0] = o[1] = o[2] = o[3] = 0;
-                continue;
-            }
-            for (int k = 0; k < 3; ++k) {
-                o[k] = static_cast<std::uint8_t>(std::lround(std::clamp(acc[k] / a, 0.0f, 1.0f) * 255.0f));
-            }
-            o[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        std::fill(row.begin(), row.end(), 0.0f);
+        for (int t = ty.first[y]; t < ty.first[y + 1]; ++t) {
+            AddScaled(row.data(), &mid[static_cast<std::size_t>(ty.index[t] - r0) * mw * 4], ty.weight[t], mw * 4);
         }
+        ToStraight(row.data(), &out[(static_cast<std::size_t>(oy + y - y0) * outW + ox) * 4], mw);
     }
 }
 
@@ -144,8 +170,7 @@ std::vector<std::uint8_t> Resample(const Texture& src, PixelRect from, int dw, i
     std::vector<std::uint8_t> out(static_cast<std::size_t>(win.w) * win.h * 4, 0);
     from = Clip(src, from);
     if (win.w <= 0 || win.h <= 0 || src.width() <= 0 || src.height() <= 0) return out;
-    ScaleInto(Premultiplied(src, from), from.w, from.h, dw, dh, win.x, win.y, win.x + win.w, win.y + win.h, out, win.w, 0,
-              0);
+    ScaleInto(src, from, dw, dh, win.x, win.y, win.x + win.w, win.y + win.h, out, win.w, 0, 0);
     return out;
 }
 
@@ -189,8 +214,7 @@ std::vector<std::uint8_t> ResampleSliced(const Texture& src, PixelRect from, int
             int py0 = std::max(win.y, dys[j]) - dys[j], py1 = std::min(win.y + win.h, dys[j + 1]) - dys[j];
             if (px1 <= px0 || py1 <= py0) continue;
             PixelRect part{from.x + sxs[i], from.y + sys[j], sw, sh};
-            ScaleInto(Premultiplied(src, part), sw, sh, w, h, px0, py0, px1, py1, out, win.w, dxs[i] + px0 - win.x,
-                      dys[j] + py0 - win.y);
+            ScaleInto(src, part, w, h, px0, py0, px1, py1, out, win.w, dxs[i] + px0 - win.x, dys[j] + py0 - win.y);
         }
     }
     return out;

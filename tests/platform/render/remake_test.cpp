@@ -1,0 +1,144 @@
+// Pictures whose size settled after an animation: re-made a band a frame, the last resize standing in meanwhile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/render/resample.h"
+#include "platform/resources.h"
+#include "platform/ui/image.h"
+#include "support/harness.h"
+
+namespace mj {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+// Pixels a frame may re-make (the renderer's allowance, with room for a band's source rows).
+constexpr long kFrameAllowance = 200'000;
+
+std::shared_ptr<Texture> Gradient(int w, int h) {
+    auto tex = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto r = static_cast<std::uint32_t>(x * 255 / std::max(1, w - 1));
+            auto g = static_cast<std::uint32_t>(y * 255 / std::max(1, h - 1));
+            tex->SetPixel(x, y, r << 24 | g << 16 | 0x80u << 8 | 0xFFu);
+        }
+    return tex;
+}
+
+std::uint32_t Rgb(std::uint32_t rgba) { return rgba >> 8; }
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+    for (int shift : {24, 16, 8}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    }
+    return true;
+}
+
+class RemakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RendererOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.clearColor = Color::Rgb(0x000000);
+        auto r = Renderer::Create(o);
+        ASSERT_TRUE(r) << r.error();
+        renderer = std::move(r).value();
+        renderer->Attach(h.engine());
+    }
+
+    std::shared_ptr<Texture> Frame() {
+        h.Frames(1);
+        auto pixels = renderer->ReadPixels();
+        EXPECT_TRUE(pixels) << pixels.error();
+        return pixels.value();
+    }
+
+    test::Harness h;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// A panel of two pictures (a sliced box and a plain one) grows to its size
+// as an opening animation does, then holds it.
+TEST_F(RemakeTest, AGrownPanelIsRemadeOverSeveralFramesWithinTheAllowanceAndEndsExact) {
+    struct Part {
+        const char* name;
+        Vec2 centre, size;
+        int border;
+        std::shared_ptr<Texture> tex;
+    };
+    const Part parts[] = {{"box", {640, 360}, {1100, 640}, 16, Gradient(48, 48)},
+                          {"page", {640, 360}, {760, 380}, 0, Gradient(800, 420)}};
+    struct Case {
+        const char* what;
+        std::vector<float> scales;  // the panel's scale frame by frame until it holds 1
+    };
+    const Case cases[] = {
+        {"grows and holds", {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
+        {"holds a while, grows again, holds", {0.2f, 0.6f, 0.6f, 0.7f, 0.9f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        GameObject* panel = GameObject::Create(std::string("panel ") + c.what);
+        panel->SetLocalPosition({0, 0, 0});
+        std::vector<Image*> images;
+        for (const Part& p : parts) {
+            GameObject* o = GameObject::Create(p.name, panel);
+            o->SetLocalPosition({p.centre.x, p.centre.y, 0});
+            o->SetSize(p.size);
+            auto* img = o->AddComponent<Image>();
+            auto sprite = Sprite::FromTexture(p.name, p.tex);
+            sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = p.border;
+            img->SetSprite(sprite);
+            img->SetType(p.border ? Image::Type::Sliced : Image::Type::Simple);
+            images.push_back(img);
+        }
+        renderer->ClearCaches();
+        for (float s : c.scales) {
+            // panel at the screen's centre, scaled about it
+            panel->SetLocalScale(Vec3{s, s, 1});
+            panel->SetLocalPosition({640 * (1 - s), 360 * (1 - s), 0});
+            Frame();
+        }
+        // the size holds: re-made a band a frame; the stretched last resize fills the box meanwhile
+        int frames = 0;
+        long remadeRows = 0;
+        for (; frames < 60; ++frames) {
+            auto frame = Frame();
+            const RenderStats& st = renderer->stats();
+            remadeRows += st.remadeRows;
+            EXPECT_LE(static_cast<long>(st.remadeRows) * 1100, kFrameAllowance) << c.what << " frame " << frames;
+            for (auto [x, y] : {std::pair{92, 42}, {1187, 677}, {262, 172}, {1017, 547}}) {
+                EXPECT_NE(Rgb(frame->GetPixel(x, y)), 0u) << c.what << " frame " << frames << " at " << x << "," << y;
+            }
+            if (st.remadeRows == 0) break;
+        }
+        EXPECT_GE(frames, 3) << c.what << ": re-made at once";
+        EXPECT_EQ(remadeRows, 640 + 380) << c.what << ": each row re-made once";
+        // exact: the pixels of each picture resized whole at its size; kept
+        auto frame = Frame();
+        EXPECT_EQ(renderer->stats().bakes, 0) << c.what;
+        EXPECT_EQ(renderer->stats().remadeRows, 0) << c.what;
+        auto box = ResampleSliced(*parts[0].tex, {0, 0, 48, 48}, 16, 16, 16, 16, 1100, 640);
+        auto page = Resample(*parts[1].tex, {0, 0, 800, 420}, 760, 380);
+        auto at = [](const std::vector<std::uint8_t>& px, int w, int x, int y) {
+            const std::uint8_t* q = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            return static_cast<std::uint32_t>(q[0]) << 24 | static_cast<std::uint32_t>(q[1]) << 16 |
+                   static_cast<std::uint32_t>(q[2]) << 8 | 0xFFu;
+        };
+        for (auto [x, y] : {std::pair{95, 45}, {1180, 670}, {200, 600}, {1150, 100}}) {  // the box around the page
+            EXPECT_TRUE(Near(frame->GetPixel(x, y), at(box, 1100, x - 90, y - 40), 2)) << c.what << " box at " << x << "," << y;
+        }
+        for (auto [x, y] : {std::pair{261, 171}, {1018, 548}, {640, 360}, {300, 500}}) {
+            EXPECT_TRUE(Near(frame->GetPixel(x, y), at(page, 760, x - 260, y - 170), 2))
+                << c.what << " page at " << x << "," << y;
+        }
+        Destroy(panel);
+        h.Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace mj
