@@ -8,16 +8,11 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "shared/online_game_info.h"
+#include "support/file_mode.h"
 #include "support/harness.h"
 
 namespace mj {
 namespace {
-
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0xFFFF;
-    return st.st_mode & 0777;
-}
 
 TEST(SavedLoginRights, FilesThatWereWiderAreOwnerOnlyAfterTheNextSave) {
     test::TempDir dir;
@@ -33,8 +28,8 @@ TEST(SavedLoginRights, FilesThatWereWiderAreOwnerOnlyAfterTheNextSave) {
     OnlineGameInfo::finalstr = std::string("HASH");
     OnlineGameInfo::timestamp = std::string("1577836800");
     CookieHelper::SaveCookie("alice");
-    for (const char* f : files) EXPECT_EQ(ModeOf(Application::persistentDataPath() + f), 0600u) << f;
-    EXPECT_EQ(ModeOf(Application::persistentDataPath()), 0700u);
+    for (const char* f : files) EXPECT_EQ(test::FileMode(Application::persistentDataPath() + f), 0600u) << f;
+    EXPECT_EQ(test::FileMode(Application::persistentDataPath()), 0700u);
     ASSERT_TRUE(CookieHelper::Saved().has_value());
     EXPECT_EQ(CookieHelper::Saved()->username, "alice");
     CookieHelper::DeleteCookie();

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "shared/online_game_info.h"
+#include "support/file_mode.h"
 #include "support/harness.h"
 
 namespace mj {
@@ -41,11 +42,6 @@ protected:
         auto text = Files::ReadText(Application::persistentDataPath() + file);
         return text ? text.value() : "<missing>";
     }
-    static unsigned Mode(const std::string& path) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return 0;
-        return st.st_mode & 0777;
-    }
 
     test::Harness h;
 };
@@ -62,7 +58,7 @@ TEST_F(SavedLoginFiles, FilesHoldEachValueAndALineEndOwnerOnly) {
     EXPECT_EQ(Raw("/finalStr.txt"), "D1EDC8A8F515F58C8E9893466AC1882D\n");
     EXPECT_EQ(Raw("/TimeStamp.txt"), "1577836800\n");
     for (const char* file : {"/username.txt", "/finalStr.txt", "/TimeStamp.txt"}) {
-        EXPECT_EQ(Mode(Application::persistentDataPath() + file), 0600u) << file;
+        EXPECT_EQ(test::FileMode(Application::persistentDataPath() + file), 0600u) << file;
     }
     EXPECT_TRUE(CookieHelper::HasCookie());
 }

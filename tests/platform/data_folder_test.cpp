@@ -7,16 +7,11 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
+#include "support/file_mode.h"
 #include "support/harness.h"
 
 namespace mj {
 namespace {
-
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0xFFFF;
-    return st.st_mode & 0777;
-}
 
 TEST(DataFolderTest, IsOwnerOnlyWhenMadeAndWhenItWasWider) {
     test::TempDir dir;
@@ -38,7 +33,7 @@ TEST(DataFolderTest, IsOwnerOnlyWhenMadeAndWhenItWasWider) {
             ASSERT_EQ(::chmod(c.path.c_str(), static_cast<mode_t>(c.existingMode)), 0);
         }
         Application::SetPersistentDataPath(c.path);
-        EXPECT_EQ(ModeOf(c.path), 0700u) << c.what;
+        EXPECT_EQ(test::FileMode(c.path), 0700u) << c.what;
         EXPECT_EQ(Application::persistentDataPath(), c.path) << c.what;
     }
     Application::SetPersistentDataPath(before);
@@ -55,7 +50,7 @@ TEST(DataFolderTest, OwnerOnlyWritesTightenAFileThatWasWider) {
         Status s = atomically ? Files::WriteAtomically(path, text, FileAccess::OwnerOnly)
                               : Files::WriteBytes(path, text, FileAccess::OwnerOnly);
         ASSERT_TRUE(s) << s.error();
-        EXPECT_EQ(ModeOf(path), 0600u);
+        EXPECT_EQ(test::FileMode(path), 0600u);
         EXPECT_EQ(Files::ReadText(path).value(), "new");
     }
 }
