@@ -38,7 +38,8 @@ constexpr float kTableHalf = 4.0f;
 
 const Color kTileBack = Color::Rgb(0x1F5FBF);
 const Color kTileBody = Color::Rgb(0xF3ECD8);
-const Color kFelt = Color::Rgb(0x1E6B45);
+const Color kFelt = Color::Rgb(0x1E5B3A);
+const Color kFeltCentre = Color::Rgb(0x22643F);
 const Color kRim = Color::Rgb(0x5A3A22);
 const Color kIvory = Color::Rgb(0xF7F1E1);
 
@@ -112,7 +113,9 @@ MajiangAniController* BuildTable3DScene() {
 
     // the table: felt and a rim
     GameObject* table = Node("table", world, {0, -0.05f, 0});
-    Box(table, {2 * kTableHalf, 0.1f, 2 * kTableHalf}, kFelt)->layer = 0;
+    Box(table, {2 * kTableHalf, 0.1f, 2 * kTableHalf}, kFelt)->layer = -1;
+    GameObject* centre = Node("centre", table, {0, 0.051f, 0});
+    Box(centre, {4.4f, 0.002f, 4.4f}, kFeltCentre)->layer = 0;
     for (int side = 0; side < 4; ++side) {
         GameObject* rim = Node("rim_" + std::to_string(side), world, glm::vec3(0.0f), Yaw(side));
         GameObject* bar = Node("bar", rim, {0, 0.02f, kTableHalf + 0.12f});
