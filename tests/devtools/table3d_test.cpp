@@ -299,7 +299,8 @@ TEST(MaJiangFaces, DuplicateNamesAreSkippedAndUnknownFacesLeaveTheTile) {
 }
 
 TEST_F(Table3D, PictureOfTheDealtWalls) {
-    for (auto [w, hgt, file] : {std::tuple{1280, 720, "table3d_dealt.png"}, std::tuple{1024, 768, "table3d_dealt_ipad.png"}}) {
+    for (auto [w, hgt, file, playFile] : {std::tuple{1280, 720, "table3d_dealt.png", "table3d_play.png"},
+                                          std::tuple{1024, 768, "table3d_dealt_ipad.png", "table3d_play_ipad.png"}}) {
         OffscreenView view(h, w, hgt);
         ASSERT_TRUE(view.ok());
         if (c->majiangList[0]->parent() != c->directions[0]) {
@@ -325,7 +326,18 @@ TEST_F(Table3D, PictureOfTheDealtWalls) {
         EXPECT_TRUE(blueish(colour(Tile(101), 0.13f))) << std::hex << colour(Tile(101), 0.13f);
         EXPECT_TRUE(blueish(colour(Hand(2)->GetChild(4)))) << std::hex << colour(Hand(2)->GetChild(4));
         EXPECT_FALSE(blueish(colour(Hand(0)->GetChild(4))));
+
+        // the playing pose with three discards of each seat and a drawn tile
+        for (int seat = 0; seat < 4; ++seat) {
+            for (int k = 0; k < 3; ++k) c->PlayOut(c->outGrid[seat], Hand(seat)->GetChild(2 * k));
+        }
+        c->PlayerGetCard();
+        CameraController::_instance->OnGameStart();
+        h.Advance(2.6);
+        ASSERT_TRUE(view.Shoot(playFile));
         c->HideAllCard();
+        CameraController::_instance->OnGameOver();
+        h.Advance(0.6);
     }
 }
 
