@@ -1,20 +1,13 @@
 #include "connection/table_requests.h"
 
 namespace mj {
-namespace {
 
 // Every record's member list is checked here, used or not.
-template <class... R>
-constexpr bool Checked() {
-    (wire::detail::CheckRecord<R>(), ...);
-    return true;
-}
-static_assert(Checked<responeUserOutBone, responseUserGrab, responseUserSelfOp, responseBuyMouth, responseTalk,
-                      responseLocation, responseReady, responseTing, responseDismiss, responseNoDismiss,
-                      responseHeart, finishSendPokers, responseDoubt, responseGetRoomLocation, startRoomAtOnce,
-                      continueRoom, ResponseReleaseRoom>());
-
-}  // namespace
+static_assert(wire::detail::CheckRecords<responeUserOutBone, responseUserGrab, responseUserSelfOp, responseBuyMouth,
+                                         responseTalk, responseLocation, responseReady, responseTing, responseDismiss,
+                                         responseNoDismiss, responseHeart, finishSendPokers, responseDoubt,
+                                         responseGetRoomLocation, startRoomAtOnce, continueRoom,
+                                         ResponseReleaseRoom>());
 
 std::string JoinRoomLine(std::string_view roomName, std::string_view password) {
     return R"({"method":"joinRoom","directTo":"main","roomName":)" + wire::Quote(roomName) +

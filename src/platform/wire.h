@@ -112,6 +112,13 @@ constexpr void CheckRecord() {
     static_assert(Unique(kNames<R>), "a member is listed twice in MJ_WIRE");
 }
 
+// Checks every record's member list; true, for one static_assert over the records of a header.
+template <class... R>
+constexpr bool CheckRecords() {
+    (CheckRecord<R>(), ...);
+    return true;
+}
+
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
