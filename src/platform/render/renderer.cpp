@@ -32,8 +32,10 @@ constexpr long kEvictAfterFrames = 180;
 constexpr long kBakePixelsPerFrame = 2'000'000;
 // Pixels re-made a frame for pictures whose earlier resize can stand in (stretched) meanwhile: a picture
 // whose size settled (the end of an opening animation) is re-made a band of rows at a time.
-constexpr long kRemakePixelsPerFrame = 150'000;
+constexpr long kRemakePixelsPerFrame = 100'000;
 constexpr int kFontOpensPerFrame = 4;
+// Texts re-rendered a frame at a size that settled while an earlier rendering stands in (stretched).
+constexpr int kTextRemakesPerFrame = 2;
 constexpr std::size_t kMaxEntries = 3000;
 
 Renderer* g_current = nullptr;
@@ -107,6 +109,15 @@ struct DrawContext {
     long bakeBudget = 0;
     long remakeBudget = 0;
     int fontOpens = 0;  // font sizes opened this frame
+    int textRemakes = 0;  // texts with a stand-in rendered anew this frame
+    struct TextSeen {
+        std::string identity;  // what the text says and how, whatever its scale
+        float scale = 0;       // its scale last frame
+        long frame = -10;
+        std::string key;       // its last rendering
+        float keyScale = 0;    // the scale that rendering was made for
+    };
+    std::unordered_map<const void*, TextSeen> textSeen;  // by text widget
     RenderStats stats;
     struct RawEntry {
         Cached cached;
@@ -197,6 +208,7 @@ struct DrawContext {
         }
         plain.clear();
         sizes.clear();
+        textSeen.clear();
         DropRemakes(true);
         for (auto& [k, e] : raw) {
             if (e.cached.texture) SDL_DestroyTexture(e.cached.texture);
@@ -226,6 +238,7 @@ struct DrawContext {
             for (auto it = sizes.begin(); it != sizes.end();) {
                 it = frame - it->second.frame > 60 ? sizes.erase(it) : std::next(it);
             }
+            std::erase_if(textSeen, [this](const auto& t) { return frame - t.second.frame > 60; });
             Evict(raw, kEvictAfterFrames);
             Evict(baked, kEvictAfterFrames);
             Evict(texts, kEvictAfterFrames);
@@ -923,6 +936,8 @@ void DrawCaret(DrawContext& ctx, Color c, float x, float top, float height) {
     SDL_RenderFillRect(ctx.renderer, &r);
 }
 
+void DrawTextBlock(DrawContext& ctx, Cached& t, const Placement& p, Color c, bool caret, float stretch, int col, int row);
+
 void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     if (c.a <= 0) return;
     if (text.text().empty()) {
@@ -941,7 +956,6 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
 
     TextBlock block;
     block.runs = text.Runs();
-    for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     block.color = {c.r, c.g, c.b, 1};
     TextAnchor a = text.alignment();
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
@@ -973,8 +987,36 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
                '|' + std::to_string(block.lineSpacing);
         return key;
     };
+    // the text at scale 1: a widget growing in an animation says the same at every scale
+    fit(scale);
+    const std::string identity = keyOf();
+    for (auto& run : block.runs) run.fontSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     fit(1);
     std::string key = keyOf();
+    auto& seen = ctx.textSeen[&text];
+    const bool same = seen.identity == identity;
+    const bool moving = same && seen.frame == ctx.frame - 1 && std::abs(seen.scale - scale) > 1e-4f;
+    seen.frame = ctx.frame;
+    seen.scale = scale;
+    if (!same) {
+        seen.identity = identity;
+        seen.key.clear();
+    }
+    // a text whose scale changes every frame (an opening animation) is its
+    // last rendering stretched, rendered anew (a few a frame) when it is
+    // stretched far or its scale holds, the stretched one standing in meanwhile
+    auto standIn = same && !seen.key.empty() && !ctx.texts.count(key) ? ctx.texts.find(seen.key) : ctx.texts.end();
+    bool opens = ctx.fontOpens < kFontOpensPerFrame;
+    if (standIn != ctx.texts.end()) {
+        const float k = scale / seen.keyScale;
+        const bool far = k > 1.25f || k < 0.8f;
+        if ((moving && !far) || ctx.textRemakes >= kTextRemakesPerFrame) {
+            DrawTextBlock(ctx, standIn->second, p, c, caret, k, col, row);
+            return;
+        }
+        ++ctx.textRemakes;
+        opens = opens && !moving;  // a passing size takes the nearest open one
+    }
     // A size not open yet costs milliseconds (a text growing in an animation
     // asks for a new one each frame): past this frame's allowance a text not
     // drawn before is drawn from the nearest open size, stretched, until a
@@ -985,7 +1027,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
         for (const auto& run : block.runs) missing = missing || !Fonts::IsOpen(run.fontSize, run.bold);
         if (missing) {
             int want = block.runs[0].fontSize;
-            int have = ctx.fontOpens >= kFontOpensPerFrame ? Fonts::NearestOpen(want, block.runs[0].bold) : 0;
+            int have = opens ? 0 : Fonts::NearestOpen(want, block.runs[0].bold);
             if (have > 0) {
                 stretch = static_cast<float>(want) / have;
                 for (auto& run : block.runs) {
@@ -1021,11 +1063,18 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
         ++ctx.stats.textRenders;
-        it = ctx.texts.emplace(std::move(key), entry).first;
+        it = ctx.texts.emplace(key, entry).first;
     } else {
         ++ctx.stats.textHits;
     }
-    Cached& t = it->second;
+    seen.key = key;
+    seen.keyScale = scale / stretch;
+    DrawTextBlock(ctx, it->second, p, c, caret, stretch, col, row);
+}
+
+// Draws a rendered text block inside the text's rectangle by its anchor, stretched by `stretch`.
+void DrawTextBlock(DrawContext& ctx, Cached& t, const Placement& p, Color c, bool caret, float stretch, int col,
+                   int row) {
     t.lastUsed = ctx.frame;
     if (!t.texture) return;
 
@@ -1112,6 +1161,7 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ctx.bakeBudget = kBakePixelsPerFrame;
     ctx.remakeBudget = kRemakePixelsPerFrame;
     ctx.fontOpens = 0;
+    ctx.textRemakes = 0;
     ctx.clipping = true;
     ctx.SetClip(false, {});
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
