@@ -527,6 +527,7 @@ void UIManager::OnStartGameLine(const OnStartGame& start) {
     if (Text* t = boardNumText.get()) t->SetText(std::to_string(start.boardNum));
     if (Text* t = leftNumText.get()) t->SetText(std::to_string(start.left));
     SetActive(readyBtn, false);
+    ++handsStarted_;
     // The hand is on: starting early is no longer a choice.
     SetActive(earlyReadyBtn, false);
 
@@ -548,7 +549,9 @@ void UIManager::DelayShowReadyBtn() { Invoke("ShowReadyBtn", kReadyAfterEnd); }
 void UIManager::ShowReadyBtn() { StartCoroutine(DelayToShowReady()); }
 
 Task UIManager::DelayToShowReady() {
+    const int hands = handsStarted_;
     co_await WaitForSeconds(kReadyDelay);
+    if (hands != handsStarted_) co_return;  // dealt meanwhile: the hand is on
     SetActive(readyBtn, true);
     Log::Info("readyBtn2");
 }

@@ -167,6 +167,8 @@ private:
     void RebuildPlateParents();
     GameObject* NewPlate(GameObject* parent, const std::string& name, int credit, const std::string& head);
     void Backlog();
+
+    int handsStarted_ = 0;  // deals seen; a delayed ready button skips once a hand has started
 };
 
 }  // namespace mj

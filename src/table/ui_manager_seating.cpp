@@ -286,7 +286,8 @@ void UIManager::Relogin(const OnReLogin& login) {
     for (const OtherItem* e : valid) {
         PlayerNode* seat = SeatByPos(e->pos);
         if (!seat) continue;
-        if (e->readyrun) seat->ShowReady();
+        // Ready marks belong to the wait before a hand; a dealt hand shows none.
+        if (e->readyrun && login.roomstatus == 0) seat->ShowReady();
         else seat->HideReady();
         if (e->readydismiss) seat->ShowQuit();
         else seat->HideQuit();
