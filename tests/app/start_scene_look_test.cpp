@@ -22,21 +22,16 @@
 #include "platform/ui/type_scale.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
+#include "support/screen_shot.h"
 #include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
-
 class StartScene : public StartSceneTest {
 protected:
     // The start scene laid out for `s`, drawn off screen.
-    void Boot(const ScreenSize& s) {
+    void Boot(const ShotSize& s) {
         if (!renderer) {
             RendererOptions options;
             options.width = s.width;
@@ -87,7 +82,7 @@ protected:
     // Every shown button and toggle under `path` lies on the screen, takes a tap
     // at its centre and is at least 44 screen pixels high.
     // `foreign` names controls that another part of the client adds to the panel.
-    static void ExpectTargets(const std::string& path, const ScreenSize& s,
+    static void ExpectTargets(const std::string& path, const ShotSize& s,
                               const std::vector<std::string>& foreign = {"btnPhoneReg"}) {
         GameObject* panel = Obj(path);
         ASSERT_NE(panel, nullptr) << path;
@@ -117,14 +112,14 @@ protected:
 };
 
 TEST_F(StartScene, TheSignInPanelCoversTheLobbyFromTheFirstFrameUntilSignedIn) {
-    Boot(kSizes[0]);
+    Boot(kShotSizes[0]);
     h.engine().StepFrames(1, 0.0f);
     EXPECT_TRUE(Shown("Canvas/weChatLoginPanel")) << "no version answer yet, and the sign-in already shows";
     for (const char* lobby : {"Canvas/mainPanel_active/btnCreateRoom", "Canvas/topBar/playerUid",
                               "Canvas/bottomBar/btnServer"}) {
         EXPECT_TRUE(Under(HitAt(lobby), "Canvas/weChatLoginPanel")) << lobby << " is not covered";
     }
-    Shot("start_first_frame_" + kSizes[0].Name() + ".png");
+    Shot("start_first_frame_" + kShotSizes[0].Name() + ".png");
 
     SignIn();
     EXPECT_FALSE(Shown("Canvas/weChatLoginPanel"));
@@ -148,7 +143,7 @@ TEST_F(StartScene, SignInButtonsAreGreyedAndTakeNoPressWhileTheAgreementIsNotTic
         {"Canvas/weChatLoginPanel", "Canvas/weChatLoginPanel/agreeToggle", "Canvas/weChatLoginPanel/btnWeChat"},
         {"Canvas/loginPanel", "Canvas/loginPanel/box/m_toggle", "Canvas/loginPanel/box/btnLogin"},
     };
-    Boot(kSizes[1]);
+    Boot(kShotSizes[1]);
     Settle();
     if (HasFatalFailure()) return;
     for (const Case& c : cases) {
@@ -167,7 +162,7 @@ TEST_F(StartScene, SignInButtonsAreGreyedAndTakeNoPressWhileTheAgreementIsNotTic
         EXPECT_FALSE(button->IsInteractable());
         EXPECT_EQ(face->sprite()->name, "ui/button_grey");
         EXPECT_LT(label->EffectiveColor().a, 0.75f);
-        Shot("start_sign_in_unticked_" + std::string(Obj(c.panel)->name()) + "_" + kSizes[1].Name() + ".png");
+        Shot("start_sign_in_unticked_" + std::string(Obj(c.panel)->name()) + "_" + kShotSizes[1].Name() + ".png");
         // A press does nothing, not even the WeChat button's sign-in mask.
         TapPath(h, c.button);
         EXPECT_FALSE(Shown("Canvas/maskPanel"));
@@ -181,7 +176,7 @@ TEST_F(StartScene, SignInButtonsAreGreyedAndTakeNoPressWhileTheAgreementIsNotTic
 }
 
 TEST_F(StartScene, BoxesAreOpaqueOnlyTheShadeDims) {
-    Boot(kSizes[0]);
+    Boot(kShotSizes[0]);
     Settle();
     if (HasFatalFailure()) return;
     Obj("Canvas/weChatLoginPanel")->SetActive(false);
@@ -225,7 +220,7 @@ TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
                             "Canvas/creatRoomPanel_deactive", "Canvas/joinRoomPanel",
                             "PopupMessage/serverPanel",       "PopupMessage/messagePanel"};
     OnlineGameInfo::agentid = 9;  // the agents' switch shows too
-    for (const ScreenSize& s : kSizes) {
+    for (const ShotSize& s : kShotSizes) {
         SCOPED_TRACE(s.Name());
         Boot(s);
         Settle();

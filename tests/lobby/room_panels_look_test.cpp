@@ -22,12 +22,6 @@
 namespace mj::test {
 namespace {
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
-
 class RoomPanelsLook : public ::testing::Test {
 protected:
     RoomPanelsLook() {
@@ -45,12 +39,12 @@ protected:
     }
     ~RoomPanelsLook() override { OnlineGameInfo::ResetForTests(); }
 
-    void Resize(const ScreenSize& s) { view.Resize(s.width, s.height); }
+    void Resize(const ShotSize& s) { view.Resize(s.width, s.height); }
     void Shoot(const std::string& file) { EXPECT_TRUE(view.Shoot(file)) << file; }
 
     // Every button and toggle that is shown lies inside the screen, takes a
     // tap at its centre, and is at least 44 px high on the screen.
-    void ExpectReachable(GameObject* panel, const ScreenSize& s) {
+    void ExpectReachable(GameObject* panel, const ShotSize& s) {
         float scale = std::min(s.width / 1280.0f, s.height / 720.0f);
         std::vector<Selectable*> controls;
         for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
@@ -86,7 +80,7 @@ protected:
     }
 
     Harness h;
-    OffscreenView view{h, kSizes[0].width, kSizes[0].height};
+    OffscreenView view{h, kShotSizes[0].width, kShotSizes[0].height};
     GameObject* canvas = nullptr;
 };
 
@@ -95,7 +89,7 @@ TEST_F(RoomPanelsLook, CreateRoomPanel) {
     GameObject* panel = BuildCreateRoomPanel(canvas);
     h.Frames(1);
     ExpectReadableTexts(panel);
-    for (const ScreenSize& s : kSizes) {
+    for (const ShotSize& s : kShotSizes) {
         SCOPED_TRACE(s.Name());
         Resize(s);
         ExpectReachable(panel, s);
@@ -103,11 +97,11 @@ TEST_F(RoomPanelsLook, CreateRoomPanel) {
     }
     // fewer players: the pay options count hands
     panel->Find("window/maxUsers/threePlayerToggle")->GetComponent<Toggle>()->SetIsOn(true);
-    Shoot("create_room_three_players_" + kSizes[1].Name() + ".png");
+    Shoot("create_room_three_players_" + kShotSizes[1].Name() + ".png");
     // the AA room: the pay options it does not play are greyed
     panel->Find("window/roomways/roomway4")->GetComponent<Toggle>()->SetIsOn(true);
     h.Frames(1);
-    Shoot("create_room_aa_" + kSizes[1].Name() + ".png");
+    Shoot("create_room_aa_" + kShotSizes[1].Name() + ".png");
 }
 
 TEST_F(RoomPanelsLook, JoinRoomPanel) {
@@ -115,7 +109,7 @@ TEST_F(RoomPanelsLook, JoinRoomPanel) {
     GameObject* panel = BuildJoinRoomPanel(canvas);
     h.Frames(1);
     ExpectReadableTexts(panel);
-    for (const ScreenSize& s : kSizes) {
+    for (const ShotSize& s : kShotSizes) {
         SCOPED_TRACE(s.Name());
         Resize(s);
         ExpectReachable(panel, s);
@@ -124,7 +118,7 @@ TEST_F(RoomPanelsLook, JoinRoomPanel) {
         ASSERT_TRUE(EventSystem::Get().TapObject(panel->FindDeep(key)));
         h.Frames(1);
     }
-    for (const ScreenSize& s : kSizes) {
+    for (const ShotSize& s : kShotSizes) {
         Resize(s);
         Shoot("join_room_" + s.Name() + ".png");
     }

@@ -22,12 +22,6 @@
 namespace mj::test {
 namespace {
 
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
-
 std::string Room(const std::string& name, int code, int playnum, int status) {
     return R"({"name":")" + name + R"(","roomcode":)" + std::to_string(code) +
            R"(,"maxusers":4,"payway":2,"roomway":2,"playnum":)" + std::to_string(playnum) + R"(,"loc":2,"status":)" +
@@ -44,22 +38,22 @@ protected:
         h.Frames(1);
     }
 
-    void Resize(const ScreenSize& s) { view.Resize(s.width, s.height); }
+    void Resize(const ShotSize& s) { view.Resize(s.width, s.height); }
     void Shoot(const std::string& file) { EXPECT_TRUE(view.Shoot(file)) << file; }
     // Both sizes; the controls of `top` (the panel, or what covers it now) are checked.
     void ShootBoth(const std::string& name, GameObject* top = nullptr) {
-        for (const ScreenSize& s : kSizes) {
+        for (const ShotSize& s : kShotSizes) {
             SCOPED_TRACE(s.Name());
             Resize(s);
             ExpectReachable(top ? top : panel, s);
             Shoot(name + "_" + s.Name() + ".png");
         }
-        Resize(kSizes[0]);
+        Resize(kShotSizes[0]);
     }
 
     // Every shown button and toggle of `root` lies inside the screen, is at
     // least 44 px high there and takes a tap at its centre.
-    void ExpectReachable(GameObject* root, const ScreenSize& s) {
+    void ExpectReachable(GameObject* root, const ShotSize& s) {
         std::vector<Selectable*> controls;
         for (auto* b : root->GetComponentsInChildren<Button>()) controls.push_back(b);
         for (auto* t : root->GetComponentsInChildren<Toggle>()) controls.push_back(t);
@@ -78,7 +72,7 @@ protected:
         }
     }
 
-    OffscreenView view{h, kSizes[0].width, kSizes[0].height};
+    OffscreenView view{h, kShotSizes[0].width, kShotSizes[0].height};
 };
 
 TEST_F(SocialLook, ClubHomeWithRows) {

@@ -9,6 +9,14 @@
 
 namespace mj::test {
 
+// A screen size a look test draws at; Name() is "1280x720".
+struct ShotSize {
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+// The sizes every screen is checked at: wide, then 4:3.
+inline constexpr ShotSize kShotSizes[] = {{1280, 720}, {1024, 768}};
+
 class OffscreenView {
 public:
     explicit OffscreenView(Harness& h, int width = 1280, int height = 720);
