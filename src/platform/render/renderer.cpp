@@ -32,7 +32,7 @@ constexpr long kEvictAfterFrames = 180;
 constexpr long kBakePixelsPerFrame = 2'000'000;
 // Pixels re-made a frame for pictures whose earlier resize can stand in (stretched) meanwhile: a picture
 // whose size settled (the end of an opening animation) is re-made a band of rows at a time.
-constexpr long kRemakePixelsPerFrame = 100'000;
+constexpr long kRemakePixelsPerFrame = 80'000;
 constexpr int kFontOpensPerFrame = 4;
 // Texts re-rendered a frame at a size that settled while an earlier rendering stands in (stretched).
 constexpr int kTextRemakesPerFrame = 2;
@@ -470,9 +470,21 @@ MJ_VECTORISE void BlendPixels(std::uint32_t* __restrict d, const std::uint32_t* 
     }
 }
 
-// Copies `src` of the texture (all of it when null) onto `dst`. Off screen, an
-// unscaled, untinted copy is done here straight into the frame (SDL's
-// software blend goes pixel by pixel through its generic path); else by SDL.
+// Multiplies the colour channels of `n` ARGB pixels by a tint (0..255 each).
+MJ_VECTORISE void TintPixels(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, std::uint32_t r,
+                             std::uint32_t g, std::uint32_t b) {
+    for (int x = 0; x < n; ++x) {
+        std::uint32_t p = s[x];
+        std::uint32_t pr = ((p >> 16 & 0xFF) * r + 127) / 255, pg = ((p >> 8 & 0xFF) * g + 127) / 255,
+                      pb = ((p & 0xFF) * b + 127) / 255;
+        d[x] = (p & 0xFF000000u) | pr << 16 | pg << 8 | pb;
+    }
+}
+
+// Copies `src` of the texture (all of it when null) onto `dst`. Off screen, a
+// copy, stretched (nearest) or not, tinted or not, is done here straight into
+// the frame (SDL's software blend and stretch go pixel by pixel through their
+// generic paths); else by SDL.
 void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
     int tw = 0, th = 0;
     Uint32 format = 0;
@@ -485,7 +497,7 @@ void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect*
     SDL_GetTextureAlphaMod(t, &fade);
     SDL_GetTextureBlendMode(t, &mode);
     bool direct = ctx.surface && access == SDL_TEXTUREACCESS_STREAMING && format == SDL_PIXELFORMAT_ARGB8888 &&
-                  s.w > 0 && s.h > 0 && dst->w > 0 && dst->h > 0 && r == 255 && g == 255 && b == 255 &&
+                  s.w > 0 && s.h > 0 && dst->w > 0 && dst->h > 0 &&
                   (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) && s.x >= 0 && s.y >= 0 &&
                   s.x + s.w <= tw && s.y + s.h <= th;
     if (!direct) {
@@ -505,8 +517,10 @@ void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect*
     SDL_LockSurface(f);
     int sx = s.x + (cut.x - dst->x), sy = s.y + (cut.y - dst->y);
     const bool scaled = s.w != dst->w || s.h != dst->h;
-    std::vector<std::uint32_t> row;  // a scaled copy's source row, picked nearest
+    const bool tinted = r != 255 || g != 255 || b != 255;
+    std::vector<std::uint32_t> row, tint;  // a scaled copy's source row, picked nearest; a tinted one's colours
     std::vector<int> columns;
+    if (tinted) tint.resize(cut.w);
     if (scaled) {
         row.resize(cut.w);
         columns.resize(cut.w);
@@ -527,6 +541,10 @@ void Blit(DrawContext& ctx, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect*
         } else {
             in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                         static_cast<std::size_t>(sy + y) * pitch) + sx;
+        }
+        if (tinted) {
+            TintPixels(tint.data(), in, cut.w, r, g, b);
+            in = tint.data();
         }
         if (mode == SDL_BLENDMODE_NONE) {
             std::memcpy(out, in, static_cast<std::size_t>(cut.w) * 4);
