@@ -38,11 +38,7 @@ Image* Sliced(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, c
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    const std::string& sprite = "ui/button", Color text = kDarkText, int fontSize = TS::kSmall) {
-    Image* face = Sliced(name, parent, at, size, sprite, true);
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Handle<Graphic>(face);
-    ui::Label("Text", face->gameObject(), {0, 1}, size, label, fontSize, text, true);
-    return b;
+    return ui::MakeButton(name, parent, at, size, sprite, label, fontSize, text);
 }
 
 GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, const std::string& title,

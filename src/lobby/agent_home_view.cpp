@@ -73,10 +73,11 @@ const Look kSlateLook{"ui/panel_light", kDarkText};
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    const Look& look = kGoldLook, int fontSize = TS::kSmall) {
-    Image* face = Sliced(name, parent, at, size, look.sprite, true);
-    auto* b = face->gameObject()->AddComponent<Button>();
-    b->targetGraphic = Handle<Graphic>(face);
-    Label("Text", face->gameObject(), {0, 1}, size, label, fontSize, look.text, true);
+    Button* b = ui::MakeButton(name, parent, at, size, look.sprite, label, fontSize, look.text);
+    if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) {
+        t->SetSupportRichText(false);
+        t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    }
     return b;
 }
 
