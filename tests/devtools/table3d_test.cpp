@@ -299,8 +299,9 @@ TEST(MaJiangFaces, DuplicateNamesAreSkippedAndUnknownFacesLeaveTheTile) {
 }
 
 TEST_F(Table3D, PictureOfTheDealtWalls) {
-    for (auto [w, hgt, file, playFile] : {std::tuple{1280, 720, "table3d_dealt.png", "table3d_play.png"},
-                                          std::tuple{1024, 768, "table3d_dealt_ipad.png", "table3d_play_ipad.png"}}) {
+    for (auto [width, height, file, playFile] : {std::tuple{1280, 720, "table3d_dealt.png", "table3d_play.png"},
+                                                 std::tuple{1024, 768, "table3d_dealt_ipad.png", "table3d_play_ipad.png"}}) {
+        const int w = width, hgt = height;  // lambdas below capture these
         OffscreenView view(h, w, hgt);
         ASSERT_TRUE(view.ok());
         if (c->majiangList[0]->parent() != c->directions[0]) {
