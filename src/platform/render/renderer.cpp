@@ -34,8 +34,9 @@ constexpr long kBakePixelsPerFrame = 2'000'000;
 // whose size settled (the end of an opening animation) is re-made a band of rows at a time.
 constexpr long kRemakePixelsPerFrame = 80'000;
 constexpr int kFontOpensPerFrame = 4;
-// Texts re-rendered a frame at a size that settled while an earlier rendering stands in (stretched).
-constexpr int kTextRemakesPerFrame = 2;
+// Texts re-rendered a frame while an earlier rendering stands in, stretched: a text growing or shrinking
+// whose last rendering is stretched far, or one whose size settled; the most stretched first.
+constexpr int kTextRemakesPerFrame = 3;
 constexpr std::size_t kMaxEntries = 3000;
 
 Renderer* g_current = nullptr;
@@ -110,6 +111,8 @@ struct DrawContext {
     long remakeBudget = 0;
     int fontOpens = 0;  // font sizes opened this frame
     int textRemakes = 0;  // texts with a stand-in rendered anew this frame
+    std::vector<float> textWants, textWantsBefore;  // how far the texts waiting for that are stretched, this frame and last
+    float textWantAtLeast = 0;  // this frame renders anew those stretched at least this far
     struct TextSeen {
         std::string identity;  // what the text says and how, whatever its scale
         float scale = 0;       // its scale last frame
@@ -128,7 +131,7 @@ struct DrawContext {
     struct Sized {
         int w = 0, h = 0;
         long frame = -10;
-        std::string lastBake;  // key of the last whole resize
+        bool moved = false;  // its size changed since it was last made
     };
     std::unordered_map<std::string, Sized> sizes;  // by graphic and picture part: the size asked for last
     struct Remake {
@@ -286,7 +289,8 @@ struct DrawContext {
     // borders), or null when this frame's resizing budget is spent. With a
     // non-empty `window` only that part of the dw x dh result (before it is
     // turned) is made. The first resize of a frame is made whatever it costs,
-    // so a large one is still made once and kept.
+    // so a large one is still made once and kept. Null too while a picture on
+    // the screen changes size and until its new size is re-made.
     Cached* Baked(const Texture& tex, PixelRect from, const int* borders, int dw, int dh, int quarters = 0,
                   bool flipX = false, bool flipY = false, PixelRect window = {}) {
         std::string key = std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' + std::to_string(from.y) +
@@ -315,17 +319,15 @@ struct DrawContext {
             seen.h = dh;
             seen.frame = frame;
         }
-        if (it == baked.end() && stretchable && !windowed && !quarters && !flipX && !flipY) {
-            auto last = baked.find(seen.lastBake);
-            if (last != baked.end() && last->second.texture) {
-                last->second.lastUsed = frame;
-                if (moving) return &last->second;
-                if (Cached* made = Remade(tex, from, borders, dw, dh, key)) {
-                    seen.lastBake = key;
-                    return made;
-                }
-                return &last->second;  // stands in until its re-make is done
-            }
+        // a picture on the screen whose size changed: while it changes every
+        // frame, and then while it is re-made a band a frame, the original
+        // stretched stands in (null); a picture appearing is made at once
+        if (moving) seen.moved = true;
+        if (it == baked.end() && seen.moved && stretchable && !windowed && !quarters && !flipX && !flipY) {
+            if (moving) return nullptr;
+            Cached* made = Remade(tex, from, borders, dw, dh, key);
+            if (made) seen.moved = false;
+            return made;
         }
         if (it == baked.end()) {
             long area = windowed ? static_cast<long>(window.w) * window.h : static_cast<long>(dw) * dh;
@@ -340,7 +342,6 @@ struct DrawContext {
             if (!c.texture) return nullptr;
             ++stats.bakes;
             stats.bakedPixels += static_cast<long>(w) * h;
-            if (!windowed && !quarters && !flipX && !flipY) seen.lastBake = key;
             it = baked.emplace(std::move(key), c).first;
         }
         it->second.lastUsed = frame;
@@ -1027,8 +1028,15 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     bool opens = ctx.fontOpens < kFontOpensPerFrame;
     if (standIn != ctx.texts.end()) {
         const float k = scale / seen.keyScale;
-        const bool far = k > 1.25f || k < 0.8f;
-        if ((moving && !far) || ctx.textRemakes >= kTextRemakesPerFrame) {
+        const float want = std::max(k, 1 / k);
+        const bool far = want > 1.25f;
+        if (!moving || far) {
+            if (want < ctx.textWantAtLeast || ctx.textRemakes >= kTextRemakesPerFrame) {
+                ctx.textWants.push_back(want);
+                DrawTextBlock(ctx, standIn->second, p, c, caret, k, col, row);
+                return;
+            }
+        } else {
             DrawTextBlock(ctx, standIn->second, p, c, caret, k, col, row);
             return;
         }
@@ -1180,6 +1188,15 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ctx.remakeBudget = kRemakePixelsPerFrame;
     ctx.fontOpens = 0;
     ctx.textRemakes = 0;
+    // the most stretched of last frame's waiting texts go first
+    std::swap(ctx.textWants, ctx.textWantsBefore);
+    ctx.textWants.clear();
+    ctx.textWantAtLeast = 0;
+    if (ctx.textWantsBefore.size() > static_cast<std::size_t>(kTextRemakesPerFrame)) {
+        auto nth = ctx.textWantsBefore.begin() + (kTextRemakesPerFrame - 1);
+        std::nth_element(ctx.textWantsBefore.begin(), nth, ctx.textWantsBefore.end(), std::greater<float>());
+        ctx.textWantAtLeast = *nth;
+    }
     ctx.clipping = true;
     ctx.SetClip(false, {});
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_NONE);
