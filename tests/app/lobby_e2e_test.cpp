@@ -23,6 +23,7 @@
 #include "platform/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/wire.h"
+#include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
 #include "support/start_scene_fixture.h"
@@ -84,6 +85,8 @@ protected:
 
 TEST_F(Lobby, ServiceShareAndGuideButtonsReachTheHostActivity) {
     SignIn("alice", "pw");
+    // The guide share carries a link of the remote configuration: wait for it (clock held).
+    ASSERT_TRUE(h.Await([] { return !ConstInfo::priceAppUrlStr.get().empty(); }));
     OnlineGameInfo::uid = 10086;
     const std::string data = Application::persistentDataPath();
     struct Row {
