@@ -8,6 +8,7 @@
 #include "platform/render/resample.h"
 #include "platform/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "support/harness.h"
 
 namespace mj {
@@ -138,6 +139,47 @@ TEST_F(RemakeTest, AGrownPanelIsRemadeOverSeveralFramesWithinTheAllowanceAndEnds
         Destroy(panel);
         h.Frames(1);
     }
+}
+
+// Texts of a panel growing, then holding its size: a few rendered anew a
+// frame, and at the end each as it is drawn from scratch.
+TEST_F(RemakeTest, AGrownPanelsTextsAreRenderedAnewAFewAFrameAndEndAsDrawnFromScratch) {
+    GameObject* panel = GameObject::Create("panel");
+    for (int i = 0; i < 12; ++i) {
+        GameObject* o = GameObject::Create("t" + std::to_string(i), panel);
+        o->SetLocalPosition({640, 100.0f + i * 45, 0});
+        o->SetSize({900, 40});
+        auto* t = o->AddComponent<Text>();
+        t->SetText("第" + std::to_string(i + 1) + "名 麻将 Mahjong " + std::to_string(i * 1000));
+        t->SetFontSize(30);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+    }
+    std::vector<int> renders;
+    for (float s : {0.1f, 0.25f, 0.4f, 0.55f, 0.7f, 0.85f, 1.0f}) {
+        panel->SetLocalScale(Vec3{s, s, 1});
+        panel->SetLocalPosition({640 * (1 - s), 360 * (1 - s), 0});
+        Frame();
+        renders.push_back(renderer->stats().textRenders);
+    }
+    int settle = 0;
+    for (; settle < 30; ++settle) {
+        Frame();
+        renders.push_back(renderer->stats().textRenders);
+        if (renders.back() == 0) break;
+    }
+    EXPECT_EQ(renders.front(), 12) << "a text appearing is drawn in its first frame";
+    for (std::size_t i = 1; i < renders.size(); ++i) EXPECT_LE(renders[i], 3) << "frame " << i;
+    EXPECT_GE(settle, 2) << "all rendered anew at once";
+    EXPECT_LT(settle, 30);
+    auto settled = Frame();
+    EXPECT_EQ(renderer->stats().textRenders, 0);
+    renderer->ClearCaches();
+    auto fresh = Frame();
+    int differ = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) differ += !Near(settled->GetPixel(x, y), fresh->GetPixel(x, y), 2);
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the text drawn from scratch";
 }
 
 }  // namespace
