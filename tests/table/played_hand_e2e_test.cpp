@@ -17,6 +17,7 @@
 #include "table/player_ui_item.h"
 #include "table/result_fixture.h"
 #include "table/show_game_end.h"
+#include "table/table_state.h"
 #include "table/tile_util.h"
 
 namespace mj::test {
@@ -79,43 +80,6 @@ std::string Mouths(std::map<int, int> values) {
         out += std::to_string(j) + "=0=" + std::to_string(values[j]);
     }
     return out;
-}
-
-// What a player sees of the table, seat by seat, and the buttons offered.
-struct SeatState {
-    std::string name;
-    std::vector<std::string> hand;  // own: codes; others: one "?" per tile
-    std::vector<std::string> drawn, discards, shown;
-    std::vector<std::vector<std::string>> melds;
-    std::vector<int> concealedKongs;
-    bool dealer = false, ting = false, ready = false;
-    std::string score;
-    bool operator==(const SeatState&) const = default;
-};
-struct TableState {
-    std::vector<SeatState> seats;  // by server seat
-    std::vector<std::string> buttons;
-    std::string left, board, code, wind;
-    int timerPos = -1;
-    bool operator==(const TableState&) const = default;
-};
-
-std::string Join(const std::vector<std::string>& v) {
-    std::string out;
-    for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
-    return "[" + out + "]";
-}
-std::ostream& operator<<(std::ostream& os, const TableState& t) {
-    for (std::size_t p = 0; p < t.seats.size(); ++p) {
-        const SeatState& s = t.seats[p];
-        os << "\n seat " << p << " " << s.name << " hand" << Join(s.hand) << " drawn" << Join(s.drawn) << " discards"
-           << Join(s.discards) << " shown" << Join(s.shown) << " melds";
-        for (const auto& m : s.melds) os << Join(m);
-        os << " kongs" << s.concealedKongs.size() << " dealer" << s.dealer << " ting" << s.ting << " ready" << s.ready
-           << " score " << s.score;
-    }
-    return os << "\n buttons" << Join(t.buttons) << " left " << t.left << " board " << t.board << " code " << t.code
-              << " wind " << t.wind << " timer " << t.timerPos;
 }
 
 class PlayedHand : public QuietTable {
@@ -191,53 +155,7 @@ protected:
         h.Frames(1);
     }
 
-    TableState State() {
-        TableState t;
-        for (int pos = 0; pos < 4; ++pos) {
-            SeatState s;
-            PlayerNode* seat = m->SeatByPos(pos);
-            if (!seat) {
-                t.seats.push_back(s);
-                continue;
-            }
-            if (PlayerUIItem* plate = seat->plate()) {
-                s.name = plate->playerName.get() ? plate->playerName.get()->text() : "";
-                s.dealer = plate->zhuangIcon.get() && plate->zhuangIcon.get()->activeSelf();
-                s.ting = plate->tingIcon.get() && plate->tingIcon.get()->activeSelf();
-            }
-            s.ready = seat->readyUI.get() && seat->readyUI.get()->activeSelf();
-            auto rowOf = [&](const std::string& name, bool faces) {
-                std::vector<std::string> out = Names(Row(pos, name));
-                if (!faces) std::fill(out.begin(), out.end(), "?");
-                return out;
-            };
-            const bool own = pos == 1;
-            s.hand = rowOf("hand_root", own);
-            s.drawn = rowOf("fetch_root", own);
-            s.discards = Names(Row(pos, "table_root"));
-            s.shown = Names(Row(pos, "out_root"));
-            for (int k = 0; k < 4; ++k) {
-                std::vector<std::string> meld = Names(Row(pos, "push_root_" + std::to_string(k)));
-                if (!meld.empty()) s.melds.push_back(meld);
-            }
-            s.concealedKongs = seat->anboneList;
-            s.score = TextOf(seat->scoreText);
-            t.seats.push_back(s);
-        }
-        const std::vector<std::pair<const char*, Handle<GameObject>*>> buttons = {
-            {"peng", &m->pengBtn},       {"hu", &m->huBtn},           {"gang", &m->gangBtn},
-            {"giveUp", &m->giveUpBtn},   {"fetchHu", &m->fetchHuBtn}, {"fetchAngang", &m->fetchAngangBtn},
-            {"fetchGiveup", &m->fetchGiveupBtn}, {"ting", &m->tingBtn}, {"ready", &m->readyBtn}};
-        for (const auto& [name, b] : buttons) {
-            if (Shown(*b)) t.buttons.push_back(name);
-        }
-        t.left = TextOf(m->leftNumText);
-        t.board = TextOf(m->boardNumText);
-        t.code = TextOf(m->gameCodeText);
-        t.wind = TextOf(m->ling);
-        if (TableTimer::_instance) t.timerPos = TableTimer::_instance->timer.pos;
-        return t;
-    }
+    TableState State() { return ReadTable(*m, 1); }
 
     // Seats the four players with the room's rule set `way`, readies and takes the deal.
     void JoinAndDeal(int way) {

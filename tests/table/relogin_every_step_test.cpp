@@ -1,0 +1,130 @@
+// The recorded four-player hand, dropped at every step: the client signs in again, the server answers
+// with the "onReLogin" of the hand so far, and the restored table must be the live table of that step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/table_scene.h"
+#include "connection/cookie_helper.h"
+#include "platform/network.h"
+#include "support/hand_so_far.h"
+#include "table/result_fixture.h"
+#include "table/table_state.h"
+
+namespace mj::test {
+namespace {
+
+constexpr int kOwnPos = 1;
+
+// The table as a restore can give it back. The restore lays the own hand with its drawn tile sorted in one
+// row, the others' hands face down in one row, and every discard in the discard rows: the newest one
+// still shown big goes to the end of its row; before any hand end the seats show no total, the restore
+// the server's totals.
+TableState Settled(TableState t) {
+    for (std::size_t pos = 0; pos < t.seats.size(); ++pos) {
+        SeatState& s = t.seats[pos];
+        s.hand.insert(s.hand.end(), s.drawn.begin(), s.drawn.end());
+        s.drawn.clear();
+        if (static_cast<int>(pos) == kOwnPos) {
+            std::sort(s.hand.begin(), s.hand.end(),
+                      [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+        }
+        s.discards.insert(s.discards.end(), s.shown.begin(), s.shown.end());
+        s.shown.clear();
+        if (s.score.empty()) s.score = "0";
+    }
+    return t;
+}
+
+// Before the deal a restore gives back the seats and their ready marks; the hand's labels and the dealer
+// come with the deal, and a player whose ready request is still on its way is offered the button again.
+struct Seating {
+    std::vector<std::pair<std::string, bool>> seats;  // name and ready mark, by server seat
+    bool operator==(const Seating&) const = default;
+};
+Seating SeatingOf(const TableState& t) {
+    Seating out;
+    for (const SeatState& s : t.seats) out.seats.emplace_back(s.name, s.ready);
+    return out;
+}
+std::ostream& operator<<(std::ostream& os, const Seating& s) {
+    for (const auto& [name, ready] : s.seats) os << " " << (name.empty() ? "-" : name) << (ready ? "(ready)" : "");
+    return os;
+}
+
+class ReloginAtEveryStep : public QuietTable, public ::testing::WithParamInterface<int> {
+protected:
+    ReloginAtEveryStep() {
+        h.engine().scenes().Register("game", [] { BuildTableScene(false); });
+        h.engine().scenes().LoadSceneNow("game");
+        h.Frames(3);
+        m = UIManager::_instance;
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        OnlineGameInfo::finalstr = "HASH1001";
+        OnlineGameInfo::timestamp = "1700000100";
+        CookieHelper::SaveCookie("xiaolin");
+        OnlineGameInfo::isConnectServe = true;  // signed in
+    }
+    ~ReloginAtEveryStep() override {
+        Network::SetReachabilityOverride(std::nullopt);
+        CookieHelper::DeleteCookie();
+    }
+
+    // Cuts the connection and lets game time pass until the client has signed in again.
+    void DropUntilSignedInAgain() {
+        server.Drop();
+        ASSERT_TRUE(server.WaitForClosed(0));
+        const double droppedAt = h.engine().time();
+        while (server.CountContaining("\"method\":\"login\"") == 0 && h.engine().time() < droppedAt + 12.0) {
+            h.engine().Step(Harness::kFrame);
+            if (h.log().Contains("no answer within 3 s")) {
+                Await([&] { return server.CountContaining("\"method\":\"login\"") > 0; });
+            }
+        }
+        ASSERT_EQ(server.CountContaining("\"method\":\"login\""), 1) << h.log().Joined();
+        ASSERT_EQ(server.connectionCount(), 2);
+    }
+};
+
+TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
+    const std::vector<RecordedLine> hand = LoadRecording("four_player_hand.txt");
+    const std::size_t step = static_cast<std::size_t>(GetParam());
+    ASSERT_LT(step, hand.size());
+    HandSoFar server_side(kUid);
+    bool dealt = false;
+    for (std::size_t i = 0; i < step; ++i) {
+        server_side.Take(hand[i].line);
+        dealt = dealt || MethodOf(hand[i].line) == "onStartGame";
+    }
+    ASSERT_FALSE(server_side.over()) << "step " << step << " is past the hand";
+
+    // The live table just before the next line comes.
+    Play(hand, 0, step);
+    Pass(hand[step].time - hand[step - 1].time);
+    const TableState live = Settled(ReadTable(*m, kOwnPos));
+
+    DropUntilSignedInAgain();
+    const std::string relogin = server_side.ReLogin();
+    ASSERT_TRUE(server.SendLine(relogin));
+    ASSERT_TRUE(Await([&] { return UIManager::_instance && UIManager::_instance->oldInfo == relogin; }));
+    m = UIManager::_instance;
+    Pass(1.0);
+    const TableState restored = Settled(ReadTable(*m, kOwnPos));
+    const std::string context = "after " + hand[step - 1].line + "\nonReLogin: " + relogin;
+    if (dealt) {
+        EXPECT_EQ(restored, live) << context << "\nrestored:" << restored << "\nlive:" << live;
+        return;
+    }
+    EXPECT_EQ(SeatingOf(restored), SeatingOf(live)) << context;
+    const bool ownReady = live.seats[kOwnPos].ready;
+    const bool offered = std::find(restored.buttons.begin(), restored.buttons.end(), "ready") != restored.buttons.end();
+    EXPECT_EQ(offered, !ownReady) << context;
+}
+
+// Every step from the room join to the draw that wins.
+INSTANTIATE_TEST_SUITE_P(FourPlayerHand, ReloginAtEveryStep, ::testing::Range(1, 33));
+
+}  // namespace
+}  // namespace mj::test
