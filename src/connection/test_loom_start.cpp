@@ -54,7 +54,10 @@ Task TestLoom::StartRoutine() {
     }
     Log::Info("当前ip：" + ConstInfo::ip.get());
 
-    if (std::optional<SavedLogin> saved = CookieHelper::Saved()) {
+    if (isConnect()) {
+        // The player signed in while the address file was on its way: a second sign-in would cut that connection.
+        Log::Info("already connected; the saved login is not sent again");
+    } else if (std::optional<SavedLogin> saved = CookieHelper::Saved()) {
         Log::Info("第一次载入具有cookie，开始连接登陆");
         ConnectToServer();
         Login(saved->username, saved->finalStr, saved->timeStamp);

@@ -195,5 +195,24 @@ TEST_F(ClientFromNothing, FailedVersionCheckShowsTheAlertAndTheSignInRetries) {
     EXPECT_FALSE(Shown("Canvas/panelAlert"));
 }
 
+TEST_F(ClientFromNothing, ASignInBeforeTheAddressFileComesIsTheOnlyOne) {
+    // The address file is slow; the player signs in meanwhile and the sign-in saves the login.
+    cloud.Serve("/lanshimj/ip.txt", HttpRoute{200, "127.0.0.1\n", "text/plain", 2000});
+    Boot(1280, 720);
+    ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); }))
+        << h.log().Joined();
+    Tap("Canvas/weChatLoginPanel/btnAccount");
+    Type("Canvas/loginPanel/box/username", "alice");
+    Type("Canvas/loginPanel/box/passsword", "pw");
+    Tap("Canvas/loginPanel/box/btnLogin");
+    ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load(); })) << h.log().Joined();
+    // When the file comes, the saved login is not sent again over a new connection.
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("当前ip："); }, 10.0)) << h.log().Joined();
+    h.Frames(3);
+    EXPECT_EQ(game.CountContaining("\"method\":\"login\""), 1) << h.log().Joined();
+    EXPECT_EQ(game.connectionCount(), 1);
+    EXPECT_TRUE(game.IsOpen(0));
+}
+
 }  // namespace
 }  // namespace mj::test

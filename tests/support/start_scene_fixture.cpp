@@ -60,6 +60,12 @@ StartSceneTest::~StartSceneTest() {
 void StartSceneTest::AwaitSignInPanel() {
     // The clock stands still while real sockets answer, so no watchdog can trip meanwhile.
     ASSERT_TRUE(h.Await([] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); })) << h.log().Joined();
+    // The start routine signs in from a saved login once the address file has come; a sign-in of the
+    // test's own must not race it.
+    if (!addressSettled_) {
+        ASSERT_TRUE(h.Await([&] { return h.log().Contains("当前ip："); })) << h.log().Joined();
+        addressSettled_ = true;
+    }
 }
 
 void StartSceneTest::SignInWithAccount(const std::string& user, const std::string& password) {

@@ -60,6 +60,7 @@ protected:
 
 private:
     bool host_;
+    bool addressSettled_ = false;  // the start routine has read the server address file
 };
 
 }  // namespace mj::test
