@@ -53,6 +53,19 @@ HandSoFar::Seat* HandSoFar::SeatOf(int pos) {
     return pos >= 0 && pos < 4 ? &seats_[static_cast<std::size_t>(pos)] : nullptr;
 }
 
+HandSoFar::Seat* HandSoFar::Sit(int pos, int uid, int index, std::string name, std::string head, int credit) {
+    Seat* s = SeatOf(pos);
+    if (!s) return nullptr;
+    *s = Seat{};
+    s->present = true;
+    s->uid = uid;
+    s->index = index;
+    s->name = std::move(name);
+    s->head = std::move(head);
+    s->credit = credit;
+    return s;
+}
+
 HandSoFar::Seat* HandSoFar::SeatByIndex(int index) {
     for (Seat& s : seats_) {
         if (s.present && s.index == index) return &s;
@@ -89,28 +102,16 @@ void HandSoFar::Take(const std::string& line) {
         roomway_ = IntOf(j, "way");
         roomstatus_ = IntOf(j, "roomstatus");
         for (const json& m : j.value("other", json::array())) {
-            Seat* s = SeatOf(IntOf(m, "pos", -1));
+            Seat* s = Sit(IntOf(m, "pos", -1), IntOf(m, "uid"), IntOf(m, "index"), TextOf(m, "username"),
+                          TextOf(m, "head"), IntOf(m, "credit"));
             if (!s) continue;
-            *s = Seat{};
-            s->present = true;
-            s->uid = IntOf(m, "uid");
-            s->index = IntOf(m, "index");
-            s->name = TextOf(m, "username");
-            s->head = TextOf(m, "head");
-            s->credit = IntOf(m, "credit");
             s->ready = BoolOf(m, "readyrun");
             if (BoolOf(m, "isowner")) ownerUid_ = s->uid;
         }
     } else if (method == "onUserJoin") {
-        Seat* s = SeatOf(IntOf(j, "pos", -1));
-        if (!s) return;
-        *s = Seat{};
-        s->present = true;
-        s->uid = IntOf(j, "uid");
-        s->index = IntOf(j, "pos");
-        s->name = TextOf(j, "uname");
-        s->head = TextOf(j, "head");
-        s->credit = IntOf(j, "credit");
+        // A joiner's place in the player order is its seat until the hand starts.
+        Sit(IntOf(j, "pos", -1), IntOf(j, "uid"), IntOf(j, "pos"), TextOf(j, "uname"), TextOf(j, "head"),
+            IntOf(j, "credit"));
     } else if (method == "onShowReady") {
         if (Seat* s = SeatByIndex(IntOf(j, "index", -1))) s->ready = true;
     } else if (method == "onStartProcess") {

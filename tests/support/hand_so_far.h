@@ -39,6 +39,7 @@ private:
     };
 
     Seat* SeatOf(int pos);
+    Seat* Sit(int pos, int uid, int index, std::string name, std::string head, int credit);  // a new player
     Seat* SeatByIndex(int index);
     int OwnPos() const;
     void SettleDiscard();  // the tile on the table goes into its discarder's row

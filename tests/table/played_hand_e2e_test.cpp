@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/table_scene.h"
-#include "connection/cookie_helper.h"
-#include "platform/network.h"
 #include "platform/ui/graphic.h"
 #include "table/circle_end_panel.h"
 #include "table/player_ui_item.h"
-#include "table/result_fixture.h"
 #include "table/show_game_end.h"
+#include "table/signed_in_table.h"
 #include "table/table_state.h"
 #include "table/tile_util.h"
 
@@ -82,18 +79,8 @@ std::string Mouths(std::map<int, int> values) {
     return out;
 }
 
-class PlayedHand : public QuietTable {
+class PlayedHand : public SignedInTable {
 protected:
-    PlayedHand() {
-        h.engine().scenes().Register("game", [] { BuildTableScene(false); });
-        h.engine().scenes().LoadSceneNow("game");
-        h.Frames(3);
-        m = UIManager::_instance;
-    }
-    ~PlayedHand() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        CookieHelper::DeleteCookie();
-    }
 
     // Every request since the start up to a marker sent now, without the heartbeats and the location requests.
     std::vector<std::string> Requests() {
@@ -354,11 +341,7 @@ std::string ReLoginAtPungOffer() {
 }
 
 TEST_F(PlayedHand, ADroppedConnectionSignsInAgainAndRestoresTheTableThenAWinOnADiscard) {
-    Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    OnlineGameInfo::finalstr = "HASH1001";
-    OnlineGameInfo::timestamp = "1700000100";
-    CookieHelper::SaveCookie("xiaolin");
-    OnlineGameInfo::isConnectServe = true;  // signed in
+    SignedIn();
     JoinAndDeal(4);
     FirstTurns();
     TableState live = State();
@@ -368,18 +351,7 @@ TEST_F(PlayedHand, ADroppedConnectionSignsInAgainAndRestoresTheTableThenAWinOnAD
         seat.score = "0";
     }
 
-    server.Drop();
-    ASSERT_TRUE(server.WaitForClosed(0));
-    // Quiet game time until the client gives the connection up and signs in again.
-    const double droppedAt = h.engine().time();
-    while (server.CountContaining("\"method\":\"login\"") == 0 && h.engine().time() < droppedAt + 12.0) {
-        h.engine().Step(Harness::kFrame);
-        if (h.log().Contains("no answer within 3 s")) {
-            Await([&] { return server.CountContaining("\"method\":\"login\"") > 0; });
-        }
-    }
-    ASSERT_EQ(server.CountContaining("\"method\":\"login\""), 1) << h.log().Joined();
-    ASSERT_EQ(server.connectionCount(), 2);
+    DropUntilSignedInAgain();
     std::vector<std::string> second = server.LinesOf(1);
     ASSERT_FALSE(second.empty());
     EXPECT_NE(second.front().find("\"xiaolin\""), std::string::npos) << second.front();
@@ -388,9 +360,7 @@ TEST_F(PlayedHand, ADroppedConnectionSignsInAgainAndRestoresTheTableThenAWinOnAD
     expected_.push_back(second.front());
 
     const std::string relogin = ReLoginAtPungOffer();
-    ASSERT_TRUE(server.SendLine(relogin));
-    ASSERT_TRUE(Await([&] { return UIManager::_instance && UIManager::_instance->oldInfo == relogin; }));
-    m = UIManager::_instance;
+    AnswerSignIn(relogin);
     Pass(0.2);
     EXPECT_EQ(State(), live) << "restored:" << State() << "\nlive:" << live;
 

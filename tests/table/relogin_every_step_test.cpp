@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/table_scene.h"
-#include "connection/cookie_helper.h"
-#include "platform/network.h"
 #include "support/hand_so_far.h"
-#include "table/result_fixture.h"
+#include "table/signed_in_table.h"
 #include "table/table_state.h"
 
 namespace mj::test {
@@ -54,38 +51,9 @@ std::ostream& operator<<(std::ostream& os, const Seating& s) {
     return os;
 }
 
-class ReloginAtEveryStep : public QuietTable, public ::testing::WithParamInterface<int> {
+class ReloginAtEveryStep : public SignedInTable, public ::testing::WithParamInterface<int> {
 protected:
-    ReloginAtEveryStep() {
-        h.engine().scenes().Register("game", [] { BuildTableScene(false); });
-        h.engine().scenes().LoadSceneNow("game");
-        h.Frames(3);
-        m = UIManager::_instance;
-        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        OnlineGameInfo::finalstr = "HASH1001";
-        OnlineGameInfo::timestamp = "1700000100";
-        CookieHelper::SaveCookie("xiaolin");
-        OnlineGameInfo::isConnectServe = true;  // signed in
-    }
-    ~ReloginAtEveryStep() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        CookieHelper::DeleteCookie();
-    }
-
-    // Cuts the connection and lets game time pass until the client has signed in again.
-    void DropUntilSignedInAgain() {
-        server.Drop();
-        ASSERT_TRUE(server.WaitForClosed(0));
-        const double droppedAt = h.engine().time();
-        while (server.CountContaining("\"method\":\"login\"") == 0 && h.engine().time() < droppedAt + 12.0) {
-            h.engine().Step(Harness::kFrame);
-            if (h.log().Contains("no answer within 3 s")) {
-                Await([&] { return server.CountContaining("\"method\":\"login\"") > 0; });
-            }
-        }
-        ASSERT_EQ(server.CountContaining("\"method\":\"login\""), 1) << h.log().Joined();
-        ASSERT_EQ(server.connectionCount(), 2);
-    }
+    ReloginAtEveryStep() { SignedIn(); }
 };
 
 TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
@@ -107,9 +75,7 @@ TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
 
     DropUntilSignedInAgain();
     const std::string relogin = server_side.ReLogin();
-    ASSERT_TRUE(server.SendLine(relogin));
-    ASSERT_TRUE(Await([&] { return UIManager::_instance && UIManager::_instance->oldInfo == relogin; }));
-    m = UIManager::_instance;
+    AnswerSignIn(relogin);
     Pass(1.0);
     const TableState restored = Settled(ReadTable(*m, kOwnPos));
     const std::string context = "after " + hand[step - 1].line + "\nonReLogin: " + relogin;

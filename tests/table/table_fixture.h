@@ -15,6 +15,7 @@
 #include "table/click_ui_action.h"
 #include "table/game_scene.h"
 #include "table/player_node.h"
+#include "table/table_state.h"
 #include "table/table_timer.h"
 #include "table/ui_manager.h"
 
@@ -147,14 +148,7 @@ protected:
     }
 
     // Face-up codes of a row's children, by object name, in sibling order.
-    static std::vector<std::string> Names(GameObject* row) {
-        std::vector<std::string> out;
-        if (!row) return out;
-        for (GameObject* c : row->Children()) {
-            if (!c->IsDestroyed()) out.push_back(c->name());
-        }
-        return out;
-    }
+    static std::vector<std::string> Names(GameObject* row) { return ChildNames(row); }
 
     UIManager* m = nullptr;
 
