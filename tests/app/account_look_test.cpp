@@ -2,170 +2,23 @@
 // screen at 1280x720 and 1024x768, and screenshots of the rank board, the personal panel and the shop.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/scenes.h"
-#include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
-#include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
-#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
-#include "lobby/que_wang_bang_init.h"
-#include "platform/network.h"
-#include "platform/render/renderer.h"
-#include "platform/settings.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-#include "platform/ui/type_scale.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "support/game_server.h"
-#include "support/harness.h"
-#include "support/http_server.h"
 #include "support/scene_driver.h"
+#include "support/screen_shot.h"
+#include "support/start_scene_fixture.h"
 
 namespace mj::test {
 namespace {
 
-const char* kOnLogin =
-    R"({"method":"onLogin","uid":10086,"head":"","token":"tk","gold":"0","username":"张三丰","usersize":1,)"
-    R"("ip":"127.0.0.1","sex":1,"card":"28","reportTo":"","agentid":0,"email":"","phone":"","truename":"",)"
-    R"("idcard":"x","flag":"0"})";
-
-struct ScreenSize {
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const ScreenSize kSizes[] = {{1280, 720}, {1024, 768}};
-
-class AccountLook : public ::testing::Test {
-protected:
-    AccountLook() {
-        Settings::ResetToDefaults();
-        Settings::Set("cloud.endpoint", cloud.Url("/"));
-        Settings::Set("server.address", "127.0.0.2");
-        Settings::Set("server.servletPort", cloud.port());
-        Settings::Set("server.socketPort", game.port());
-        ConstInfo::ResetForTests();
-        OnlineGameInfo::ResetForTests();
-        ConnectionHooks::ResetForTests();
-        VirsionController::ResetForTests();
-        MenuUIManager::isShow = true;
-        Application::SetPlatform(RuntimePlatform::LinuxPlayer);
-        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        HostActivity::ResetForTests();
-        HostActivity::Current()->battery().SetRoot(noBattery.path());
-
-        cloud.ServeText("/lanshimj/ip.txt", "127.0.0.1\n");
-        cloud.ServeText("/gameLzMahjong/SetCorpinfo", "110=110");
-        cloud.ServeText("/lanshimj/LantingConfig.txt", "{}");
-        game.AnswerWhen("\"method\":\"responseHeart\"", R"({"method":"heartbeat"})");
-        game.AnswerWhen("\"method\":\"login\"", kOnLogin);
-        RegisterClientScenes(h.engine().scenes());
-    }
-    ~AccountLook() override {
-        Network::SetReachabilityOverride(std::nullopt);
-        HostActivity::ResetForTests();
-    }
-
-    // The start scene laid out for `s`, drawn off screen.
-    void Boot(const ScreenSize& s) {
-        if (!renderer) {
-            RendererOptions options;
-            options.width = s.width;
-            options.height = s.height;
-            auto made = Renderer::Create(options);
-            ASSERT_TRUE(made) << made.error();
-            renderer = std::move(made).value();
-            renderer->Attach(h.engine());
-        }
-        renderer->Resize(s.width, s.height);
-        Screen::SetSize(s.width, s.height);
-        h.engine().scenes().LoadSceneNow("roomMenu");
-    }
-
-    // Until the version answer has come and the start-up has run, so nothing it
-    // does later changes which panel shows.
-    void Settle() {
-        ASSERT_TRUE(h.Await([] { return VirsionController::ischecked && TestLoom::_instance; })) << h.log().Joined();
-        h.engine().StepFrames(3, 0.0f);
-    }
-
-    std::shared_ptr<Texture> Shot(const std::string& file) {
-        auto pixels = renderer->ReadPixels();
-        EXPECT_TRUE(pixels) << pixels.error();
-        if (!pixels) return nullptr;
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
-        return pixels.value();
-    }
-
-    // An object under the scene's Canvas by "Canvas/a/b" path, hidden ones included.
-    static GameObject* Obj(const std::string& path) {
-        GameObject* canvas = GameObject::FindInScene("Canvas");
-        if (!canvas || path.rfind("Canvas/", 0) != 0) return nullptr;
-        return canvas->Find(path.substr(7));
-    }
-
-    // The object that a tap at the centre of `path` reaches.
-    static GameObject* HitAt(const std::string& path) {
-        GameObject* o = Obj(path);
-        return o ? EventSystem::Get().Raycast(WorldBounds(o).center()) : nullptr;
-    }
-    static bool Under(GameObject* o, const std::string& path) {
-        GameObject* root = Obj(path);
-        return o && root && (o == root || o->IsChildOf(root));
-    }
-
-    // Every shown button and toggle under `path` lies on the screen, takes a tap
-    // at its centre and is at least 44 screen pixels high.
-    static void ExpectTargets(const std::string& path, const ScreenSize& s) {
-        GameObject* panel = Obj(path);
-        ASSERT_NE(panel, nullptr) << path;
-        std::vector<Selectable*> controls;
-        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
-        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
-        ASSERT_FALSE(controls.empty()) << path;
-        for (Selectable* c : controls) {
-            GameObject* o = c->gameObject();
-            if (!o->activeInHierarchy()) continue;
-            Rect r = WorldBounds(o);
-            EXPECT_GE(r.x, 0) << o->Path();
-            EXPECT_GE(r.y, 0) << o->Path();
-            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
-            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
-            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
-            GameObject* hit = EventSystem::Get().Raycast(r.center());
-            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
-                                                                << (hit ? hit->Path() : "nothing");
-        }
-    }
-
-    void SignIn() {
-        ASSERT_TRUE(h.Await([&] { return TestLoom::_instance && Shown("Canvas/weChatLoginPanel"); })) << h.log().Joined();
-        TapPath(h, "Canvas/weChatLoginPanel/btnAccount");
-        TypeInto(h, "Canvas/loginPanel/box/username", "alice");
-        TypeInto(h, "Canvas/loginPanel/box/passsword", "pw");
-        TapPath(h, "Canvas/loginPanel/box/btnLogin");
-        ASSERT_TRUE(h.Await([&] { return OnlineGameInfo::logined.load() && !Shown("Canvas/loginPanel"); }))
-            << h.log().Joined();
-    }
-
-    TestHttpServer cloud;
-    ScriptedGameServer game;
-    Harness h;
-    TempDir noBattery;
-    std::unique_ptr<Renderer> renderer;
-};
-
+class AccountLook : public StartSceneLookTest {};
 
 const char* kRank =
     R"({"day":5,"week":12,"month":30,"year":101,)"
@@ -178,14 +31,13 @@ const char* kRank =
 TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
     cloud.ServeText("/gameLzMahjong/GetRankServlet", kRank);
     cloud.ServeText("/gameLzMahjong/awardimg/rule.txt", "每日、每周、每月前三名获得房卡奖励。\n奖励于次日发放到账户。");
-    for (const ScreenSize& s : kSizes) {
+    for (const ShotSize& s : kShotSizes) {
         OnlineGameInfo::ResetForTests();
         MenuUIManager::isShow = true;
         Boot(s);
         Settle();
-        SignIn();
-        h.Advance(0.6);
-        if (Shown("Canvas/GuidPanel")) TapPath(h, "Canvas/GuidPanel/frame/btnClose");
+        SignInWithAccount();
+        CloseGuide();
         ExpectTargets("Canvas/accountBar", s);
         Shot("account_lobby_" + s.Name() + ".png");
 

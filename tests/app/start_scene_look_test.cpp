@@ -2,24 +2,18 @@
 // buttons, opaque boxes, and every control a 44 px target on screen at 1280x720 and 1024x768; screenshots of each panel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "connection/popup_message.h"
-#include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
-#include "platform/ui/type_scale.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
 #include "support/screen_shot.h"
@@ -28,87 +22,12 @@
 namespace mj::test {
 namespace {
 
-class StartScene : public StartSceneTest {
+// Controls that another part of the client adds to the start scene's panels.
+const std::vector<std::string> kForeign = {"btnPhoneReg"};
+
+class StartScene : public StartSceneLookTest {
 protected:
-    // The start scene laid out for `s`, drawn off screen.
-    void Boot(const ShotSize& s) {
-        if (!renderer) {
-            RendererOptions options;
-            options.width = s.width;
-            options.height = s.height;
-            auto made = Renderer::Create(options);
-            ASSERT_TRUE(made) << made.error();
-            renderer = std::move(made).value();
-            renderer->Attach(h.engine());
-        }
-        renderer->Resize(s.width, s.height);
-        Screen::SetSize(s.width, s.height);
-        h.engine().scenes().LoadSceneNow("roomMenu");
-    }
-
-    // Until the version answer has come and the start-up has run, so nothing it
-    // does later changes which panel shows.
-    void Settle() {
-        ASSERT_TRUE(h.Await([] { return VirsionController::ischecked && TestLoom::_instance; })) << h.log().Joined();
-        h.engine().StepFrames(3, 0.0f);
-    }
-
-    std::shared_ptr<Texture> Shot(const std::string& file) {
-        auto pixels = renderer->ReadPixels();
-        EXPECT_TRUE(pixels) << pixels.error();
-        if (!pixels) return nullptr;
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
-        return pixels.value();
-    }
-
-    // An object by "Root/a/b" path under a shown root, hidden ones included.
-    static GameObject* Obj(const std::string& path) {
-        const auto slash = path.find('/');
-        if (slash == std::string::npos) return nullptr;
-        GameObject* root = GameObject::FindInScene(path.substr(0, slash));
-        return root ? root->Find(path.substr(slash + 1)) : nullptr;
-    }
-
-    // The object that a tap at the centre of `path` reaches.
-    static GameObject* HitAt(const std::string& path) {
-        GameObject* o = Obj(path);
-        return o ? EventSystem::Get().Raycast(WorldBounds(o).center()) : nullptr;
-    }
-    static bool Under(GameObject* o, const std::string& path) {
-        GameObject* root = Obj(path);
-        return o && root && (o == root || o->IsChildOf(root));
-    }
-
-    // Every shown button and toggle under `path` lies on the screen, takes a tap
-    // at its centre and is at least 44 screen pixels high.
-    // `foreign` names controls that another part of the client adds to the panel.
-    static void ExpectTargets(const std::string& path, const ShotSize& s,
-                              const std::vector<std::string>& foreign = {"btnPhoneReg"}) {
-        GameObject* panel = Obj(path);
-        ASSERT_NE(panel, nullptr) << path;
-        std::vector<Selectable*> controls;
-        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
-        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
-        ASSERT_FALSE(controls.empty()) << path;
-        for (Selectable* c : controls) {
-            GameObject* o = c->gameObject();
-            if (!o->activeInHierarchy()) continue;
-            if (std::find(foreign.begin(), foreign.end(), o->name()) != foreign.end()) continue;
-            Rect r = WorldBounds(o);
-            EXPECT_GE(r.x, 0) << o->Path();
-            EXPECT_GE(r.y, 0) << o->Path();
-            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
-            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
-            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
-            GameObject* hit = EventSystem::Get().Raycast(r.center());
-            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
-                                                                << (hit ? hit->Path() : "nothing");
-        }
-    }
-
     void SignIn() { SignInWithAccount(); }
-
-    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(StartScene, TheSignInPanelCoversTheLobbyFromTheFirstFrameUntilSignedIn) {
@@ -235,8 +154,8 @@ TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
             // A plain message shows its close button only.
             if (std::string(path) == "PopupMessage/messagePanel") PopupMessage::_instance->ShowMessage("网络连接失败，请稍后重试");
             h.engine().StepFrames(1, 0.0f);
-            ExpectTargets(*path ? path : "Canvas/mainPanel_active", s);
-            if (!*path) ExpectTargets("Canvas/bottomBar", s);
+            ExpectTargets(*path ? path : "Canvas/mainPanel_active", s, kForeign);
+            if (!*path) ExpectTargets("Canvas/bottomBar", s, kForeign);
             Shot("start_" + name + "_" + s.Name() + ".png");
         }
     }

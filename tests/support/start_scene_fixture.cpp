@@ -1,5 +1,6 @@
 #include "support/start_scene_fixture.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/scenes.h"
@@ -11,6 +12,10 @@
 #include "platform/host/host_activity.h"
 #include "platform/network.h"
 #include "platform/settings.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/type_scale.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
@@ -82,6 +87,77 @@ void StartSceneTest::SignInWithAccount(const std::string& user, const std::strin
 void StartSceneTest::CloseGuide() {
     h.Advance(0.6);
     if (Shown("Canvas/GuidPanel")) TapPath(h, "Canvas/GuidPanel/frame/btnClose");
+}
+
+StartSceneLookTest::~StartSceneLookTest() { renderer.reset(); }
+
+void StartSceneLookTest::Boot(const ShotSize& s) {
+    if (!renderer) {
+        RendererOptions options;
+        options.width = s.width;
+        options.height = s.height;
+        auto made = Renderer::Create(options);
+        ASSERT_TRUE(made) << made.error();
+        renderer = std::move(made).value();
+        renderer->Attach(h.engine());
+    }
+    renderer->Resize(s.width, s.height);
+    Screen::SetSize(s.width, s.height);
+    h.engine().scenes().LoadSceneNow("roomMenu");
+}
+
+void StartSceneLookTest::Settle() {
+    ASSERT_TRUE(h.Await([] { return VirsionController::ischecked && TestLoom::_instance; })) << h.log().Joined();
+    h.engine().StepFrames(3, 0.0f);
+}
+
+std::shared_ptr<Texture> StartSceneLookTest::Shot(const std::string& file) {
+    auto pixels = renderer->ReadPixels();
+    EXPECT_TRUE(pixels) << pixels.error();
+    if (!pixels) return nullptr;
+    EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
+    return pixels.value();
+}
+
+GameObject* StartSceneLookTest::Obj(const std::string& path) {
+    const auto slash = path.find('/');
+    if (slash == std::string::npos) return nullptr;
+    GameObject* root = GameObject::FindInScene(path.substr(0, slash));
+    return root ? root->Find(path.substr(slash + 1)) : nullptr;
+}
+
+GameObject* StartSceneLookTest::HitAt(const std::string& path) {
+    GameObject* o = Obj(path);
+    return o ? EventSystem::Get().Raycast(WorldBounds(o).center()) : nullptr;
+}
+
+bool StartSceneLookTest::Under(GameObject* o, const std::string& path) {
+    GameObject* root = Obj(path);
+    return o && root && (o == root || o->IsChildOf(root));
+}
+
+void StartSceneLookTest::ExpectTargets(const std::string& path, const ShotSize& s,
+                                       const std::vector<std::string>& foreign) {
+    GameObject* panel = Obj(path);
+    ASSERT_NE(panel, nullptr) << path;
+    std::vector<Selectable*> controls;
+    for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
+    for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+    ASSERT_FALSE(controls.empty()) << path;
+    for (Selectable* c : controls) {
+        GameObject* o = c->gameObject();
+        if (!o->activeInHierarchy()) continue;
+        if (std::find(foreign.begin(), foreign.end(), o->name()) != foreign.end()) continue;
+        Rect r = WorldBounds(o);
+        EXPECT_GE(r.x, 0) << o->Path();
+        EXPECT_GE(r.y, 0) << o->Path();
+        EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
+        EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
+        EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
+        GameObject* hit = EventSystem::Get().Raycast(r.center());
+        EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
+                                                            << (hit ? hit->Path() : "nothing");
+    }
 }
 
 }  // namespace mj::test

@@ -1,15 +1,20 @@
 // StartSceneTest: the loopback cloud and game server, the settings that point the client at them, and the client's scenes, for tests that run the real start scene.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/texture.h"
 #include "support/game_server.h"
 #include "support/harness.h"
 #include "support/http_server.h"
+#include "support/screen_shot.h"
 
 namespace mj::test {
 
@@ -61,6 +66,33 @@ protected:
 private:
     bool host_;
     bool addressSettled_ = false;  // the start routine has read the server address file
+};
+
+// StartSceneTest drawn off screen, with the checks of the look tests.
+class StartSceneLookTest : public StartSceneTest {
+protected:
+    using StartSceneTest::StartSceneTest;
+    ~StartSceneLookTest() override;
+
+    // The start scene laid out for `s`, drawn off screen.
+    void Boot(const ShotSize& s);
+    // Until the version answer has come and the start-up has run, so nothing it
+    // does later changes which panel shows.
+    void Settle();
+    // The last drawn frame, written to ShotDir()/file.
+    std::shared_ptr<Texture> Shot(const std::string& file);
+
+    // An object by "Root/a/b" path under a shown root, hidden ones included.
+    static GameObject* Obj(const std::string& path);
+    // The object that a tap at the centre of `path` reaches.
+    static GameObject* HitAt(const std::string& path);
+    static bool Under(GameObject* o, const std::string& path);
+    // Every shown button and toggle under `path` lies on the screen, takes a tap
+    // at its centre and is at least 44 screen pixels high.
+    // `foreign` names controls that another part of the client adds to the panel.
+    static void ExpectTargets(const std::string& path, const ShotSize& s, const std::vector<std::string>& foreign = {});
+
+    std::unique_ptr<Renderer> renderer;
 };
 
 }  // namespace mj::test
