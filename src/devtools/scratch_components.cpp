@@ -23,10 +23,13 @@ void MobileLog::Start() {
 }
 
 void MobileLog::Update() {
-    if (Text* t = label.get()) {
-        std::string text = std::to_string(count);
-        if (t->text() != text) t->SetText(std::move(text));
+    Text* t = label.get();
+    if (!t) return;
+    if (count != shownCount_ || shown_.empty()) {
+        shownCount_ = count;
+        shown_ = std::to_string(count);
     }
+    if (t->text() != shown_) t->SetText(shown_);
 }
 
 void MobileLog::HandleLog(const std::string& logString, const std::string&, LogLevel) {

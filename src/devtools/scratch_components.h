@@ -45,6 +45,10 @@ public:
     void Update() override;
     static void AddCount() { ++count; }
     void HandleLog(const std::string& logString, const std::string& stackTrace, LogLevel type);
+
+private:
+    int shownCount_ = 0;  // the count `shown_` was made for
+    std::string shown_;
 };
 
 class TestTest : public Component {};

@@ -1,11 +1,10 @@
 #include "table/show_system_time.h"
 
-#include <ctime>
-
 namespace mj {
 
-std::string ShowSystemTime::ShortTime() {
-    std::time_t t = std::time(nullptr);
+std::string ShowSystemTime::ShortTime() { return ShortTime(std::time(nullptr)); }
+
+std::string ShowSystemTime::ShortTime(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buffer[16];
@@ -14,10 +13,14 @@ std::string ShowSystemTime::ShortTime() {
 }
 
 void ShowSystemTime::Update() {
-    if (Text* text = timeText.get()) {
-        std::string now = ShortTime();
-        if (text->text() != now) text->SetText(std::move(now));
+    Text* text = timeText.get();
+    if (!text) return;
+    const std::time_t now = clock();
+    if (now != shownAt_) {
+        shownAt_ = now;
+        shown_ = ShortTime(now);
     }
+    if (text->text() != shown_) text->SetText(shown_);
 }
 
 }  // namespace mj

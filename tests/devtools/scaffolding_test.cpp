@@ -11,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/settings.h"
+#include "platform/ui/text.h"
 #include "support/game_server.h"
 #include "support/harness.h"
 
@@ -147,6 +148,27 @@ TEST_F(Scaffolding, ShareTextAndScratchComponents) {
     counter->HandleLog("发牌结束向服务器发送消息finishSendPokers", "", LogLevel::Info);
     EXPECT_EQ(MobileLog::count, 1);
     EXPECT_EQ(counter->str.size(), 1u);
+}
+
+TEST_F(Scaffolding, TheLogCounterLabelFollowsTheCount) {
+    MobileLog::count = 0;
+    GameObject* object = GameObject::Create("log");
+    auto* counter = object->AddComponent<MobileLog>();
+    counter->label = GameObject::Create("count", object)->AddComponent<Text>();
+    h.Frames(2);
+    EXPECT_EQ(counter->label->text(), "0");
+
+    MobileLog::AddCount();
+    h.Frames(1);
+    EXPECT_EQ(counter->label->text(), "1");
+
+    // The acknowledgement lines show until the next frame puts the count back.
+    counter->HandleLog("发牌结束向服务器发送消息finishSendPokers", "", LogLevel::Info);
+    EXPECT_EQ(counter->label->text(), "发牌结束向服务器发送消息finishSendPokers\r\n");
+    h.Frames(1);
+    EXPECT_EQ(counter->label->text(), "2");
+    MobileLog::count = 0;
+    DestroyImmediate(object);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/network.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
@@ -171,6 +174,33 @@ TEST_F(Hud, RoomCodeTimeAndGestureHookUp) {
     EXPECT_EQ(t[2], ':');
     EXPECT_TRUE(init->hooked);
     EXPECT_NE(EventSystem::current(), nullptr);
+}
+
+TEST_F(Hud, TheTimeFollowsTheClockWhenTheMinuteTurns) {
+    object = GameObject::Create("hud");
+    auto* time = object->AddComponent<ShowSystemTime>();
+    time->timeText = ui::Label("time", object, {0, 40}, {80, 30}, "", 20, Color::Rgb(0xFFFFFF));
+    std::time_t now = 1'700'000'000;
+    time->clock = [&] { return now; };
+    h.Frames(1);
+    Text* text = time->timeText.get();
+    ASSERT_EQ(text->text(), ShowSystemTime::ShortTime(now));
+
+    // Two and a half minutes, a second at a time, with a few frames each second.
+    int changes = 0;
+    for (int second = 1; second <= 150; ++second) {
+        const std::string before = text->text();
+        ++now;
+        h.Frames(3);
+        EXPECT_EQ(text->text(), ShowSystemTime::ShortTime(now)) << "at second " << second;
+        changes += text->text() != before ? 1 : 0;
+    }
+    EXPECT_EQ(changes, 2);
+
+    // Something else wrote the label: the time comes back in the next frame.
+    text->SetText("--:--");
+    h.Frames(1);
+    EXPECT_EQ(text->text(), ShowSystemTime::ShortTime(now));
 }
 
 TEST_F(Hud, TheBuyMouthSummaryTakesThePlaceOfItsDisplaySeat) {
