@@ -54,21 +54,10 @@ protected:
     // Every shown button and toggle of `root` lies inside the screen, is at
     // least 44 px high there and takes a tap at its centre.
     void ExpectReachable(GameObject* root, const ShotSize& s) {
-        std::vector<Selectable*> controls;
-        for (auto* b : root->GetComponentsInChildren<Button>()) controls.push_back(b);
-        for (auto* t : root->GetComponentsInChildren<Toggle>()) controls.push_back(t);
-        for (Selectable* c : controls) {
+        for (Selectable* c : ControlsUnder(root)) {
             GameObject* o = c->gameObject();
-            Rect r = WorldBounds(o);
-            if (r.height <= 0 || !o->GetComponent<Graphic>()) continue;  // a row's own click area
-            EXPECT_GE(r.x, 0) << o->Path();
-            EXPECT_GE(r.y, 0) << o->Path();
-            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
-            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
-            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
-            GameObject* hit = EventSystem::Get().Raycast(r.center());
-            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
-                                                                << (hit ? hit->Path() : "nothing");
+            if (WorldBounds(o).height <= 0 || !o->GetComponent<Graphic>()) continue;  // a row's own click area
+            test::ExpectReachable(o, s);
         }
     }
 

@@ -1,8 +1,33 @@
 #include "support/screen_shot.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/application.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/type_scale.h"
 
 namespace mj::test {
+
+std::vector<Selectable*> ControlsUnder(GameObject* root) {
+    std::vector<Selectable*> controls;
+    if (!root) return controls;
+    for (auto* b : root->GetComponentsInChildren<Button>()) controls.push_back(b);
+    for (auto* t : root->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+    return controls;
+}
+
+void ExpectReachable(GameObject* o, const ShotSize& s) {
+    Rect r = WorldBounds(o);
+    EXPECT_GE(r.x, 0) << o->Path();
+    EXPECT_GE(r.y, 0) << o->Path();
+    EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
+    EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
+    EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
+    GameObject* hit = EventSystem::Get().Raycast(r.center());
+    EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
+                                                        << (hit ? hit->Path() : "nothing");
+}
 
 OffscreenView::OffscreenView(Harness& h, int width, int height) : h_(h) {
     RendererOptions o;

@@ -3,8 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/game_object.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/selectable.h"
 #include "support/harness.h"
 
 namespace mj::test {
@@ -16,6 +19,11 @@ struct ShotSize {
 };
 // The sizes every screen is checked at: wide, then 4:3.
 inline constexpr ShotSize kShotSizes[] = {{1280, 720}, {1024, 768}};
+
+// The buttons and toggles under `root`.
+std::vector<Selectable*> ControlsUnder(GameObject* root);
+// The control lies inside a screen of size `s`, is at least 44 px high there and takes a tap at its centre.
+void ExpectReachable(GameObject* control, const ShotSize& s);
 
 class OffscreenView {
 public:

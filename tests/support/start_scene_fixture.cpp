@@ -140,23 +140,13 @@ void StartSceneLookTest::ExpectTargets(const std::string& path, const ShotSize& 
                                        const std::vector<std::string>& foreign) {
     GameObject* panel = Obj(path);
     ASSERT_NE(panel, nullptr) << path;
-    std::vector<Selectable*> controls;
-    for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
-    for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+    const std::vector<Selectable*> controls = ControlsUnder(panel);
     ASSERT_FALSE(controls.empty()) << path;
     for (Selectable* c : controls) {
         GameObject* o = c->gameObject();
         if (!o->activeInHierarchy()) continue;
         if (std::find(foreign.begin(), foreign.end(), o->name()) != foreign.end()) continue;
-        Rect r = WorldBounds(o);
-        EXPECT_GE(r.x, 0) << o->Path();
-        EXPECT_GE(r.y, 0) << o->Path();
-        EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
-        EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
-        EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path();
-        GameObject* hit = EventSystem::Get().Raycast(r.center());
-        EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
-                                                            << (hit ? hit->Path() : "nothing");
+        ExpectReachable(o, s);
     }
 }
 
