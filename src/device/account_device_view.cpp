@@ -1,6 +1,8 @@
 #include "device/account_device_view.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "device/feedback_upload.h"
 #include "device/log_file_helper.h"
@@ -22,15 +24,6 @@ namespace {
 using namespace account_ui;
 using ui::Make;
 
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
-GameObject* PanelOf(GameObject* box) { return box->parent(); }
-
 // Shows `panel` over everything built before it.
 void OpenOnClick(Button* button, GameObject* panel) {
     Handle<GameObject> h(panel);
@@ -44,6 +37,21 @@ void OpenOnClick(Button* button, GameObject* panel) {
 
 Text* Caption(GameObject* box, const std::string& name, float x, float y, const std::string& text) {
     return Label(name + "Caption", box, {x, y}, {150, 44}, text, TS::kBody, kBody, false, TextAnchor::MiddleRight);
+}
+
+// The multi-line "tousuText" of a message form: the input takes `limit` characters
+// and its filter keeps the text to `filterLen` (unset: the filter's own length).
+InputField* TextBox(GameObject* box, Vec2 at, Vec2 size, const std::string& hint, int limit,
+                    std::optional<int> filterLen) {
+    InputField* text = MakeInput("tousuText", box, at, size, hint, InputField::ContentType::Standard, limit);
+    text->lineType = InputField::LineType::MultiLineNewline;
+    if (GameObject* t = text->gameObject()->Find("Text")) t->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
+    auto* filter = text->gameObject()->AddComponent<LimiteTextCharLen>();
+    filter->mtext = Handle<InputField>(text);
+    if (filterLen) filter->maxLen = *filterLen;
+    text->onEndEdit.AddPersistentCall(filter, "OnEndInput");
+    text->onValueChanged.AddPersistentCall(filter, "OnInputValue");
+    return text;
 }
 
 GameObject* BuildShop(GameObject* canvas) {
@@ -109,26 +117,14 @@ GameObject* BuildRegistration(GameObject* canvas) {
     box->AddComponent<PanelAni>();
     GameObject* panel = PanelOf(box);
     auto* reg = panel->AddComponent<RegiestPanel>();
-    struct Field {
-        const char* name;
-        const char* caption;
-        const char* hint;
-        InputField::ContentType type;
-        int limit;
-    };
-    const Field kFields[] = {
+    const FormField kFields[] = {
         {"mobileInput", "手机号", "11位手机号码", InputField::ContentType::IntegerNumber, 11},
         {"loginunameInput", "游戏昵称", "请输入游戏昵称", InputField::ContentType::Standard, 16},
         {"passInput", "密码", "8位及以上", InputField::ContentType::Password, 32},
         {"pass2Input", "确认密码", "请再次输入密码", InputField::ContentType::Password, 32},
         {"tuijinaInput", "推荐码", "选填", InputField::ContentType::IntegerNumber, 12},
     };
-    InputField* inputs[5];
-    for (int i = 0; i < 5; ++i) {
-        float y = 170.0f - 70.0f * i;
-        Caption(box, kFields[i].name, -230, y, kFields[i].caption);
-        inputs[i] = MakeInput(kFields[i].name, box, {70, y}, {420, 56}, kFields[i].hint, kFields[i].type, kFields[i].limit);
-    }
+    std::vector<InputField*> inputs = FormRows(box, {-230, 150, 70, {420, 56}, 170, 70}, kFields);
     reg->mobileInput = Handle<InputField>(inputs[0]);
     reg->loginunameInput = Handle<InputField>(inputs[1]);
     reg->passInput = Handle<InputField>(inputs[2]);
@@ -151,15 +147,7 @@ GameObject* BuildFeedback(GameObject* canvas, GameObject* toasts) {
     box->AddComponent<PanelAni>();
     GameObject* panel = PanelOf(box);
     auto* fk = panel->AddComponent<fankuiUtil>();
-    InputField* text = MakeInput("tousuText", box, {0, 40}, {700, 260}, "请描述您遇到的问题（10个字以上）",
-                                 InputField::ContentType::Standard, 500);
-    text->lineType = InputField::LineType::MultiLineNewline;
-    if (GameObject* t = text->gameObject()->Find("Text")) t->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
-    auto* filter = text->gameObject()->AddComponent<LimiteTextCharLen>();
-    filter->mtext = Handle<InputField>(text);
-    filter->maxLen = 500;
-    text->onEndEdit.AddPersistentCall(filter, "OnEndInput");
-    text->onValueChanged.AddPersistentCall(filter, "OnInputValue");
+    InputField* text = TextBox(box, {0, 40}, {700, 260}, "请描述您遇到的问题（10个字以上）", 500, 500);
     fk->tousuText = Handle<InputField>(text);
     fk->panel = Handle<GameObject>(panel);
     if (toasts) {
@@ -176,14 +164,7 @@ GameObject* BuildComplaint(GameObject* canvas) {
     box->AddComponent<PanelAni>();
     GameObject* panel = PanelOf(box);
     auto* ts = panel->AddComponent<TouSuHelper>();
-    InputField* text = MakeInput("tousuText", box, {0, 70}, {700, 220}, "请输入投诉内容（至少5个字）",
-                                 InputField::ContentType::Standard, 300);
-    text->lineType = InputField::LineType::MultiLineNewline;
-    if (GameObject* t = text->gameObject()->Find("Text")) t->GetComponent<Text>()->SetAlignment(TextAnchor::UpperLeft);
-    auto* filter = text->gameObject()->AddComponent<LimiteTextCharLen>();
-    filter->mtext = Handle<InputField>(text);
-    text->onEndEdit.AddPersistentCall(filter, "OnEndInput");
-    text->onValueChanged.AddPersistentCall(filter, "OnInputValue");
+    InputField* text = TextBox(box, {0, 70}, {700, 220}, "请输入投诉内容（至少5个字）", 300, std::nullopt);
     panel->AddComponent<ResetInputValue>()->inputs = {Handle<InputField>(text)};
     ts->tousuText = Handle<InputField>(text);
     ts->panel = Handle<GameObject>(panel);

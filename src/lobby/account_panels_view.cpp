@@ -24,15 +24,6 @@ namespace {
 using namespace account_ui;
 using ui::Make;
 
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
-GameObject* PanelOf(GameObject* box) { return box->parent(); }
-
 void PopIn(GameObject* box) { box->AddComponent<PanelAni>(); }
 
 // A caption over a value in a small tile.
@@ -255,26 +246,13 @@ GameObject* BuildTrueNamePanel(GameObject* canvas, GameObject* toasts) {
     PopIn(box);
     auto* form = panel->AddComponent<TrueNameMsg>();
     Label("hint", box, {0, 190}, {680, 36}, "根据国家规定，游戏需要实名认证；首次认证奖励3张房卡。", TS::kSmall, kHint);
-    struct Field {
-        const char* name;
-        const char* caption;
-        const char* hint;
-        InputField::ContentType type;
-        int limit;
-    };
-    const Field kFields[] = {
+    const FormField kFields[] = {
         {"iname", "姓名", "请输入真实姓名", InputField::ContentType::Standard, 16},
         {"idcard", "身份证", "18位身份证号码", InputField::ContentType::Alphanumeric, 18},
         {"iphone", "手机号", "11位手机号码", InputField::ContentType::IntegerNumber, 11},
         {"tuijianma", "推荐码", "选填", InputField::ContentType::IntegerNumber, 12},
     };
-    InputField* inputs[4];
-    for (int i = 0; i < 4; ++i) {
-        float y = 118.0f - 74.0f * i;
-        Label(std::string(kFields[i].name) + "Caption", box, {-250, y}, {120, 44}, kFields[i].caption, TS::kBody, kBody,
-              false, TextAnchor::MiddleRight);
-        inputs[i] = MakeInput(kFields[i].name, box, {60, y}, {440, 58}, kFields[i].hint, kFields[i].type, kFields[i].limit);
-    }
+    std::vector<InputField*> inputs = FormRows(box, {-250, 120, 60, {440, 58}, 118, 74}, kFields);
     form->iname = Handle<InputField>(inputs[0]);
     form->idcard = Handle<InputField>(inputs[1]);
     form->iphone = Handle<InputField>(inputs[2]);

@@ -6,36 +6,10 @@
 #include "platform/render/painter.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/grid_layout.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_builder.h"
 
 namespace mj::account_ui {
 namespace {
-
-// Keeps a list's content as tall as its rows, at least as tall as its view, top aligned.
-class FitListRows : public Component {
-public:
-    Handle<GameObject> view;
-    void LateUpdate() override {
-        GameObject* content = gameObject();
-        auto* grid = content->GetComponent<GridLayoutGroup>();
-        GameObject* v = view.get();
-        if (!grid || !v) return;
-        int rows = 0;
-        for (GameObject* c : content->Children()) rows += c->activeSelf() && !c->IsDestroyed() ? 1 : 0;
-        float need = grid->padding.top + grid->padding.bottom +
-                     static_cast<float>(rows) * (grid->cellSize.y + grid->spacing.y);
-        float h = std::max(v->size().y, need);
-        if (content->size().y != h) {
-            Vec3 p = content->localPosition();
-            p.y = (v->size().y - h) / 2;  // top edges meet
-            content->SetLocalPosition(p);
-            content->SetSize({content->size().x, h});
-            grid->SetLayoutDirty();
-        }
-    }
-};
 
 struct LookStyle {
     const char* sprite;
@@ -74,11 +48,12 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 si
                    Look look, int fontSize) {
     LookStyle style = StyleOf(look);
     size.y = std::max(size.y, kMinButtonHeight);
-    Image* img = Picture(name, parent, at, size, style.sprite);
-    img->raycastTarget = true;
-    auto* button = img->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Handle<Graphic>(img);
-    Label("Text", img->gameObject(), {0, 0}, size, label, fontSize, style.text, true);
+    Button* button = ui::MakeButton(name, parent, at, size, style.sprite, label, fontSize, style.text);
+    // The label keeps the account texts' line spacing, centred on the face.
+    if (auto* text = dynamic_cast<Text*>(button->label.get())) {
+        text->SetLineSpacing(1.2f);
+        text->gameObject()->SetLocalPosition({0, 0, 0});
+    }
     return button;
 }
 
@@ -127,6 +102,18 @@ InputField* MakeInput(const std::string& name, GameObject* parent, Vec2 at, Vec2
     return field;
 }
 
+std::vector<InputField*> FormRows(GameObject* box, const FormLayout& layout, std::span<const FormField> fields) {
+    std::vector<InputField*> inputs;
+    float y = layout.top;
+    for (const FormField& f : fields) {
+        Label(std::string(f.name) + "Caption", box, {layout.captionX, y}, {layout.captionWidth, 44}, f.caption, TS::kBody,
+              kBody, false, TextAnchor::MiddleRight);
+        inputs.push_back(MakeInput(f.name, box, {layout.inputX, y}, layout.inputSize, f.hint, f.type, f.limit));
+        y -= layout.step;
+    }
+    return inputs;
+}
+
 Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& label, bool on) {
     GameObject* o = ui::Make(name, parent, at, {width, kMinButtonHeight});
     Image* hit = Tinted("hit", o, {0, 0}, {width, kMinButtonHeight}, Color{0, 0, 0, 0});
@@ -150,23 +137,7 @@ RawImage* MakeHead(const std::string& name, GameObject* parent, Vec2 at, float s
 }
 
 GameObject* MakeList(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Vec2 cell, float spacing) {
-    Image* view = Tinted(name, parent, at, size, Color{0, 0, 0, 0.18f});
-    view->raycastTarget = true;
-    view->gameObject()->AddComponent<RectMask>();
-    GameObject* content = ui::Make("content", view->gameObject(), {0, 0}, size);
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = cell;
-    grid->spacing = {0, spacing};
-    grid->padding = {0, 0, 6, 6};
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 1;
-    grid->childAlignment = TextAnchor::UpperCenter;
-    content->AddComponent<FitListRows>()->view = Handle<GameObject>(view->gameObject());
-    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    scroll->content = Handle<GameObject>(content);
-    scroll->viewport = Handle<GameObject>(view->gameObject());
-    scroll->horizontal = false;
-    return content;
+    return ui::MakeScrollList(name, "content", parent, at, size, cell, spacing, 6);
 }
 
 GameObject* MakeToastTemplate(const std::string& name, GameObject* parent) {

@@ -4,9 +4,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/texture.h"
 #include "platform/ui/image.h"
@@ -29,6 +32,14 @@ inline const Vec2 kCover{4000, 4000};
 // Design height of buttons and toggles: 44 px on a 1024x768 screen (scale 0.8).
 inline constexpr float kMinButtonHeight = 56;
 
+// Builds a panel as one batch: its objects wake together when the scope ends.
+struct BatchScope {
+    BatchScope() { Engine::Get().BeginBatch(); }
+    ~BatchScope() { Engine::Get().EndBatch(); }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+};
+
 enum class Look { Gold, Blue, Red, Slate };
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
@@ -45,8 +56,30 @@ void ShowOnClick(Button* button, GameObject* target, bool shown);
 // A hidden panel: a dim that takes the taps behind it and a centred box with a
 // title bar and a close button. Returns the box; the panel is its parent.
 GameObject* Dialog(const std::string& name, GameObject* parent, const std::string& title, Vec2 size);
+// The panel of a box made by Dialog.
+inline GameObject* PanelOf(GameObject* box) { return box->parent(); }
 InputField* MakeInput(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& hint,
                       InputField::ContentType type = InputField::ContentType::Standard, int limit = 32);
+// One input of a form: its object name, the caption beside it, its hint and what it takes.
+struct FormField {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    InputField::ContentType type;
+    int limit;
+};
+// Where a form's rows go: the caption ("<name>Caption", right aligned) at `captionX`,
+// the input at `inputX`, the first row at `top` and each next one `step` lower.
+struct FormLayout {
+    float captionX;
+    float captionWidth;
+    float inputX;
+    Vec2 inputSize;
+    float top;
+    float step;
+};
+// A caption and an input for each field, in order; returns the inputs.
+std::vector<InputField*> FormRows(GameObject* box, const FormLayout& layout, std::span<const FormField> fields);
 Toggle* MakeToggle(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& label, bool on);
 RawImage* MakeHead(const std::string& name, GameObject* parent, Vec2 at, float size);
 // A clipped, vertically scrolled list; returns its content, one column of `cell` rows.

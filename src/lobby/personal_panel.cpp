@@ -1,5 +1,6 @@
 #include "lobby/personal_panel.h"
 
+#include "connection/head_picture.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/test_loom.h"
 #include "lobby/account_checks.h"
@@ -52,13 +53,8 @@ void PersonalPanel::Start() {
 Task PersonalPanel::LoadHead() {
     std::string url = OnlineGameInfo::head.get();
     if (url.empty()) co_return;
-    auto request = HttpClient::GetAsync(url);
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("fail to download head image");
-        co_return;
-    }
-    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
+    Result<std::shared_ptr<Texture>> texture = Error{};
+    co_await FetchHeadPicture(std::move(url), &texture);
     if (!texture) {
         Log::Warning("fail to download head image");
         co_return;

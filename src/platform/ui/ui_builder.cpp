@@ -86,7 +86,7 @@ void FitRows::LateUpdate() {
 }
 
 GameObject* MakeScrollList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at,
-                           Vec2 size, Vec2 cell, float spacing) {
+                           Vec2 size, Vec2 cell, float spacing, float padding) {
     Image* view = Picture(name, parent, at, size, Resources::LoadSprite("ui/white"), Image::Type::Simple, true);
     view->SetColor(Color{0, 0, 0, 0.18f});
     view->gameObject()->AddComponent<RectMask>();
@@ -94,7 +94,7 @@ GameObject* MakeScrollList(const std::string& name, const std::string& contentNa
     auto* grid = content->AddComponent<GridLayoutGroup>();
     grid->cellSize = cell;
     grid->spacing = {0, spacing};
-    grid->padding = {0, 0, 8, 8};
+    grid->padding = {0, 0, padding, padding};
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 1;
     grid->childAlignment = TextAnchor::UpperCenter;

@@ -46,8 +46,9 @@ public:
 };
 
 // A vertical list: a clipped, scrolled view at `at` of `size` holding a
-// content (returned) of one column of `cell`-sized rows.
+// content (returned) of one column of `cell`-sized rows, `spacing` apart and
+// `padding` below the top and above the bottom.
 GameObject* MakeScrollList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at,
-                           Vec2 size, Vec2 cell, float spacing = 8);
+                           Vec2 size, Vec2 cell, float spacing = 8, float padding = 8);
 
 }  // namespace mj::ui
