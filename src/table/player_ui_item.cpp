@@ -1,6 +1,6 @@
 #include "table/player_ui_item.h"
 
-#include "platform/http_client.h"
+#include "connection/head_picture.h"
 #include "platform/log.h"
 #include "platform/texture.h"
 #include "table/tile_util.h"
@@ -54,22 +54,8 @@ void PlayerUIItem::MaiZui(const std::string& info) {
 }
 
 Task PlayerUIItem::LoadHead(std::string headUrl) {
-    // Only web pictures: a URL of another scheme (a file, say) is not fetched.
-    const bool web = headUrl.rfind("http://", 0) == 0 || headUrl.rfind("https://", 0) == 0;
-    if (!web) {
-        Log::Warning("fail to download head image");
-        co_return;
-    }
-    HttpOptions options;
-    options.timeoutMs = kHeadTimeoutMs;
-    options.maxBodyBytes = std::size_t{8} << 20;
-    auto request = HttpClient::GetAsync(headUrl, options);
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("fail to download head image");
-        co_return;
-    }
-    auto texture = Texture::Decode(request->bytes(), PictureBounds::HeadPicture());
+    Result<std::shared_ptr<Texture>> texture = Error{"not fetched"};
+    co_await FetchHeadPicture(std::move(headUrl), &texture);
     if (!texture) {
         Log::Warning("fail to download head image");
         co_return;

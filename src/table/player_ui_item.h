@@ -26,8 +26,6 @@ public:
     Handle<Text> allMaizui;
     std::vector<std::string> maizuiStr{"幺鸡", "缺一", "连六", "断幺", "五头", "独五", "砍子", "八只", "番子", "占庄"};
 
-    static constexpr int kHeadTimeoutMs = 10000;
-
     void Start() override;
 
     // Both name texts = `name`; the head picture from the URL `headID`. `coin` is not used.

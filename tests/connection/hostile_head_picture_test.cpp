@@ -74,12 +74,18 @@ TEST_F(HeadPicture, IsDownloadedOnceASignIn) {
     EXPECT_EQ(Head()->texture()->width(), 96);
 }
 
-TEST_F(HeadPicture, APictureOverTheHeadBoundIsNotShown) {
+TEST_F(HeadPicture, OversizedAnswersAndPicturesAreNotShown) {
+    // A valid picture followed by 9 MiB of padding: the answer is cut off before it is decoded.
+    cloud.ServeBytes("/padded.png", Png(96, 96) + std::string(std::size_t{9} << 20, '\0'), "image/png");
     cloud.ServeBytes("/big.png", Png(1500, 8), "image/png");
-    SignIn("/big.png");
-    ASSERT_TRUE(h.Await([&] { return h.log().Contains("头像问题：fail to download head image"); }))
-        << h.log().Joined();
-    EXPECT_EQ(Head()->texture(), nullptr);
+    for (const char* path : {"/padded.png", "/big.png"}) {
+        SCOPED_TRACE(path);
+        h.log().Clear();
+        SignIn(path);
+        ASSERT_TRUE(h.Await([&] { return h.log().Contains("头像问题：fail to download head image"); }))
+            << h.log().Joined();
+        EXPECT_EQ(Head()->texture(), nullptr);
+    }
 }
 
 }  // namespace
