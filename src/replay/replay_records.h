@@ -22,18 +22,7 @@ struct BoardInfo {
 };
 
 // The score board's row record: the board row under its own name.
-struct WinLoseItemUnit {
-    int id = 0;
-    int uid = 0;
-    wire::Text room;
-    wire::Text gameno;
-    int dir = 0;
-    int lin = 0;
-    int own = 0;
-    int score = 0;
-    wire::Text mouthscore;
-    wire::Text nickname;
-    wire::Text head;
+struct WinLoseItemUnit : BoardInfo {
     MJ_WIRE(WinLoseItemUnit, id, uid, room, gameno, dir, lin, own, score, mouthscore, nickname, head)
 };
 
@@ -134,18 +123,8 @@ struct Histroy_Item {
     MJ_WIRE(Histroy_Item, gamecodesC, resultC, dateT)
 };
 
-struct HistoryItemMouseScore {
-    int id = 0;
-    int uid = 0;
-    wire::Text room;
-    wire::Text gameno;
-    int dir = 0;
-    int lin = 0;
-    int own = 0;
-    int score = 0;
-    wire::Text mouthscore;
-    wire::Text nickname;
-    wire::Text head;
+// A player's row of a circle game (its "mouthscore" list): the board row under its own name.
+struct HistoryItemMouseScore : BoardInfo {
     MJ_WIRE(HistoryItemMouseScore, id, uid, room, gameno, dir, lin, own, score, mouthscore, nickname, head)
 };
 
