@@ -342,6 +342,7 @@ void PlayerNode::HideZhuangIcon() {
 void PlayerNode::ClearAllCard() {
     if (PlayerResult* r = result.get()) r->ClearResultCard();
     if (PlayerPG* pg = pgCard.get()) pg->ClearPGCard();
+    anboneList.clear();  // the concealed kongs go with their melds
     tiles::DestroyChildrenNow(handRoot.get());
     tiles::DestroyChildrenNow(outRoot.get());
     tiles::DestroyChildrenNow(fetchRoot.get());

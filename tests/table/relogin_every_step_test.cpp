@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/hand_so_far.h"
@@ -51,15 +52,18 @@ std::ostream& operator<<(std::ostream& os, const Seating& s) {
     return os;
 }
 
-class ReloginAtEveryStep : public SignedInTable, public ::testing::WithParamInterface<int> {
+// A recording and the number of its lines played before the drop.
+using Step = std::tuple<std::string, int>;
+
+class ReloginAtEveryStep : public SignedInTable, public ::testing::WithParamInterface<Step> {
 protected:
     ReloginAtEveryStep() { SignedIn(); }
 };
 
 TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
-    const std::vector<RecordedLine> hand = LoadRecording("four_player_hand.txt");
-    const std::size_t step = static_cast<std::size_t>(GetParam());
-    ASSERT_LT(step, hand.size());
+    const std::vector<RecordedLine> hand = LoadRecording(std::get<0>(GetParam()));
+    const std::size_t step = static_cast<std::size_t>(std::get<1>(GetParam()));
+    ASSERT_LE(step, hand.size());
     HandSoFar server_side(kUid);
     bool dealt = false;
     for (std::size_t i = 0; i < step; ++i) {
@@ -70,7 +74,7 @@ TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
 
     // The live table just before the next line comes.
     Play(hand, 0, step);
-    Pass(hand[step].time - hand[step - 1].time);
+    Pass(step < hand.size() ? hand[step].time - hand[step - 1].time : 1.0);
     const TableState live = Settled(ReadTable(*m, kOwnPos));
 
     DropUntilSignedInAgain();
@@ -89,8 +93,18 @@ TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
     EXPECT_EQ(offered, !ownReady) << context;
 }
 
+std::string StepName(const ::testing::TestParamInfo<Step>& info) {
+    std::string file = std::get<0>(info.param);
+    return file.substr(0, file.find('.')) + "_" + std::to_string(std::get<1>(info.param));
+}
+
 // Every step from the room join to the draw that wins.
-INSTANTIATE_TEST_SUITE_P(FourPlayerHand, ReloginAtEveryStep, ::testing::Range(1, 33));
+INSTANTIATE_TEST_SUITE_P(FourPlayerHand, ReloginAtEveryStep,
+                         ::testing::Combine(::testing::Values(std::string("four_player_hand.txt")), ::testing::Range(1, 33)),
+                         StepName);
+// A hand of every meld on every side of the table: pungs, concealed, exposed and added kongs.
+INSTANTIATE_TEST_SUITE_P(KongHand, ReloginAtEveryStep,
+                         ::testing::Combine(::testing::Values(std::string("kong_hand.txt")), ::testing::Range(1, 54)), StepName);
 
 }  // namespace
 }  // namespace mj::test
