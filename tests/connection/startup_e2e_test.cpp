@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/scene_driver.h"
+#include "support/screen_shot.h"
 #include "support/start_scene_fixture.h"
 
 namespace mj::test {
@@ -45,14 +47,8 @@ protected:
 
     void Boot(int width, int height) {
         Screen::SetSize(width, height);
-        RendererOptions options;
-        options.width = width;
-        options.height = height;
-        options.window = false;
-        auto made = Renderer::Create(options);
-        ASSERT_TRUE(made) << made.error();
-        renderer = std::move(made).value();
-        renderer->Attach(h.engine());
+        view.emplace(h, width, height);
+        ASSERT_TRUE(view->ok()) << view->error();
         h.engine().scenes().LoadSceneNow("roomMenu");
     }
 
@@ -72,7 +68,7 @@ protected:
         h.Frames(1);
         auto st = ScreenCapture::SaveScreenshot(test::ShotDir() + "/" + name);
         ASSERT_TRUE(st) << st.error();
-        auto pixels = renderer->ReadPixels();
+        auto pixels = view->renderer()->ReadPixels();
         ASSERT_TRUE(pixels);
         std::set<std::uint32_t> colours;
         for (int y = 0; y < pixels.value()->height(); y += 4)
@@ -80,7 +76,7 @@ protected:
         EXPECT_GT(colours.size(), 200u) << name << " is close to blank";
     }
 
-    std::unique_ptr<Renderer> renderer;
+    std::optional<OffscreenView> view;
 };
 
 TEST_F(ClientFromNothing, SignsInCreatesARoomAndSitsDownAtTheTable) {

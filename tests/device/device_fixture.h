@@ -76,6 +76,22 @@ protected:
     WeChatPlugins* plugins = nullptr;
 };
 
+// The room a share speaks of, and who shares it.
+struct SharedRoom {
+    int code, way, locway, pay, maxPlayer, uid;
+};
+
+// Sets the room and the download link every share carries.
+inline void SetSharedRoom(const SharedRoom& room) {
+    OnlineGameInfo::roomcode = room.code;
+    OnlineGameInfo::way = room.way;
+    OnlineGameInfo::locway = room.locway;
+    OnlineGameInfo::pay = room.pay;
+    OnlineGameInfo::maxPlayer = room.maxPlayer;
+    OnlineGameInfo::uid = room.uid;
+    ConstInfo::downAppUrlStr = std::string("https://dl.example/app");
+}
+
 // Whether `expected` appear in `lines` in this order (others may come between).
 inline ::testing::AssertionResult InOrder(const std::vector<std::string>& lines,
                                           const std::vector<std::string>& expected) {

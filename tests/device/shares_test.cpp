@@ -21,13 +21,7 @@ namespace {
 class Shares : public DeviceTest {
 protected:
     Shares() {
-        OnlineGameInfo::roomcode = 1234;
-        OnlineGameInfo::way = 2;
-        OnlineGameInfo::locway = 1;
-        OnlineGameInfo::pay = 2;
-        OnlineGameInfo::maxPlayer = 4;
-        OnlineGameInfo::uid = 5678;
-        ConstInfo::downAppUrlStr = std::string("https://dl.example/app");
+        SetSharedRoom({.code = 1234, .way = 2, .locway = 1, .pay = 2, .maxPlayer = 4, .uid = 5678});
         GameObject* o = GameObject::Create("shareButtons");
         fuc = o->AddComponent<WeChatFuc>();
         fuc->signInButton = false;

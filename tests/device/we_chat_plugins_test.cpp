@@ -26,16 +26,15 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
     return s;
 }
 
-TEST_F(Bridge, EveryOperationMakesItsHostCallAndLogsItsFailure) {
-    OnlineGameInfo::roomcode = 1234;
-    OnlineGameInfo::way = 4;
-    OnlineGameInfo::locway = 1;
-    OnlineGameInfo::pay = 2;
-    OnlineGameInfo::maxPlayer = 4;
-    OnlineGameInfo::uid = 5678;
-    ConstInfo::downAppUrlStr = std::string("https://dl.example/app");
+// The room, both links and the service account the bridge's operations read.
+void SetShareContext(const SharedRoom& room, const std::string& serviceAccount) {
+    SetSharedRoom(room);
     ConstInfo::priceAppUrlStr = std::string("https://price.example/?uid=");
-    Settings::Set("service.account", "abcdefgh");
+    Settings::Set("service.account", serviceAccount);
+}
+
+TEST_F(Bridge, EveryOperationMakesItsHostCallAndLogsItsFailure) {
+    SetShareContext({.code = 1234, .way = 4, .locway = 1, .pay = 2, .maxPlayer = 4, .uid = 5678}, "abcdefgh");
     const std::string data = Application::persistentDataPath();
     ASSERT_TRUE(Files::WriteText(data + "/a.png", "shot"));
     TempDir pictures;
@@ -129,15 +128,7 @@ TEST_F(Bridge, EveryOperationMakesItsHostCallAndLogsItsFailure) {
 
 // Scene buttons and the lobby reach the bridge by name, as the host's callbacks do.
 TEST_F(Bridge, EveryCallWithNoOrOneTextArgumentAnswersToItsName) {
-    OnlineGameInfo::roomcode = 88;
-    OnlineGameInfo::way = 2;
-    OnlineGameInfo::locway = 0;
-    OnlineGameInfo::pay = 1;
-    OnlineGameInfo::maxPlayer = 3;
-    OnlineGameInfo::uid = 42;
-    ConstInfo::downAppUrlStr = std::string("https://dl.example/app");
-    ConstInfo::priceAppUrlStr = std::string("https://price.example/?uid=");
-    Settings::Set("service.account", "svcid123");
+    SetShareContext({.code = 88, .way = 2, .locway = 0, .pay = 1, .maxPlayer = 3, .uid = 42}, "svcid123");
     const std::string data = Application::persistentDataPath();
     struct Row {
         std::string method;
@@ -228,13 +219,20 @@ TEST_F(Bridge, LengthTextFollowsPayAndPlayers) {
 
 // ---- clipboard invitations ----
 
-TEST_F(Bridge, ClipboardRoomCodesJoinOnlyInTheirForm) {
-    TestLoom* loom = AddLoom();
-    ASSERT_TRUE(loom->Connect());
-    ASSERT_TRUE(server.WaitForConnections(1));
-    std::vector<std::string> games;
-    DeviceHooks::playBackVideo.Set([&](const std::string& code) { games.push_back(code); });
+// The bridge with a connected socket client; `games` gathers the codes handed to the replay launcher.
+class ClipboardBridge : public DeviceTest {
+protected:
+    void SetUp() override {
+        TestLoom* loom = AddLoom();
+        ASSERT_TRUE(loom->Connect());
+        ASSERT_TRUE(server.WaitForConnections(1));
+        DeviceHooks::playBackVideo.Set([this](const std::string& code) { games.push_back(code); });
+    }
 
+    std::vector<std::string> games;
+};
+
+TEST_F(ClipboardBridge, RoomCodesJoinOnlyInTheirForm) {
     // The text is split at every "&"; the second piece is the room.
     struct Case {
         std::string text;
@@ -279,12 +277,7 @@ TEST_F(Bridge, ClipboardRoomCodesJoinOnlyInTheirForm) {
     EXPECT_FALSE(h.log().Contains("速来"));
 }
 
-TEST_F(Bridge, ClipboardGameCodesGoToTheReplayLauncher) {
-    TestLoom* loom = AddLoom();
-    ASSERT_TRUE(loom->Connect());
-    ASSERT_TRUE(server.WaitForConnections(1));
-    std::vector<std::string> games;
-    DeviceHooks::playBackVideo.Set([&](const std::string& code) { games.push_back(code); });
+TEST_F(ClipboardBridge, GameCodesGoToTheReplayLauncher) {
     // The text is split at every "%"; the second piece goes on as it is, when
     // it is empty or all digits.
     struct Case {

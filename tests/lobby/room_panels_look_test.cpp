@@ -46,22 +46,25 @@ protected:
     // tap at its centre, and is at least 44 px high on the screen.
     void ExpectReachable(GameObject* panel, const ShotSize& s) {
         float scale = std::min(s.width / 1280.0f, s.height / 720.0f);
-        std::vector<Selectable*> controls;
-        for (auto* b : panel->GetComponentsInChildren<Button>()) controls.push_back(b);
-        for (auto* t : panel->GetComponentsInChildren<Toggle>()) controls.push_back(t);
+        std::vector<Selectable*> controls = ControlsUnder(panel);
         ASSERT_FALSE(controls.empty());
         for (Selectable* c : controls) {
             GameObject* o = c->gameObject();
-            Rect r = WorldBounds(o);
-            EXPECT_GE(r.x, 0) << o->Path();
-            EXPECT_GE(r.y, 0) << o->Path();
-            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << o->Path();
-            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << o->Path();
-            EXPECT_GE(r.height / scale, 44.0f) << o->Path();
-            EXPECT_GE(r.height, ui::kMinHitHeight) << o->Path() << " on the screen";
-            GameObject* hit = EventSystem::Get().Raycast(r.center());
-            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o))) << o->Path() << " is covered by "
-                                                                << (hit ? hit->Path() : "nothing");
+            test::ExpectReachable(o, s);
+            EXPECT_GE(WorldBounds(o).height / scale, 44.0f) << o->Path() << " at 720p";
+        }
+    }
+
+    // Draws the built `panel`, checks its texts, then its controls at every shot size,
+    // shooting `shot`_<size>.png at each when `shot` is given.
+    void CheckAtEverySize(GameObject* panel, const std::string& shot) {
+        h.Frames(1);
+        ExpectReadableTexts(panel);
+        for (const ShotSize& s : kShotSizes) {
+            SCOPED_TRACE(s.Name());
+            Resize(s);
+            ExpectReachable(panel, s);
+            if (!shot.empty()) Shoot(shot + "_" + s.Name() + ".png");
         }
     }
 
@@ -87,14 +90,7 @@ protected:
 TEST_F(RoomPanelsLook, CreateRoomPanel) {
     ASSERT_TRUE(view.ok());
     GameObject* panel = BuildCreateRoomPanel(canvas);
-    h.Frames(1);
-    ExpectReadableTexts(panel);
-    for (const ShotSize& s : kShotSizes) {
-        SCOPED_TRACE(s.Name());
-        Resize(s);
-        ExpectReachable(panel, s);
-        Shoot("create_room_" + s.Name() + ".png");
-    }
+    CheckAtEverySize(panel, "create_room");
     // fewer players: the pay options count hands
     panel->Find("window/maxUsers/threePlayerToggle")->GetComponent<Toggle>()->SetIsOn(true);
     Shoot("create_room_three_players_" + kShotSizes[1].Name() + ".png");
@@ -107,13 +103,7 @@ TEST_F(RoomPanelsLook, CreateRoomPanel) {
 TEST_F(RoomPanelsLook, JoinRoomPanel) {
     ASSERT_TRUE(view.ok());
     GameObject* panel = BuildJoinRoomPanel(canvas);
-    h.Frames(1);
-    ExpectReadableTexts(panel);
-    for (const ShotSize& s : kShotSizes) {
-        SCOPED_TRACE(s.Name());
-        Resize(s);
-        ExpectReachable(panel, s);
-    }
+    CheckAtEverySize(panel, "");
     for (const char* key : {"btn2", "btn0"}) {
         ASSERT_TRUE(EventSystem::Get().TapObject(panel->FindDeep(key)));
         h.Frames(1);

@@ -5,39 +5,15 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "support/wav_bytes.h"
 
 namespace mj {
 namespace {
 
-void Le16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Le32(Bytes& b, std::uint32_t v) {
-    Le16(b, v & 0xFFFF);
-    Le16(b, v >> 16);
-}
-void Tag(Bytes& b, const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-}
-
 // 16-bit mono PCM at 8 kHz with `samples` samples; the RIFF and data lengths as given.
 Bytes Wav(std::uint32_t samples, std::uint32_t riffLength, std::uint32_t dataLength) {
-    Bytes b;
-    Tag(b, "RIFF");
-    Le32(b, riffLength);
-    Tag(b, "WAVE");
-    Tag(b, "fmt ");
-    Le32(b, 16);
-    Le16(b, 1);
-    Le16(b, 1);
-    Le32(b, 8000);
-    Le32(b, 16000);
-    Le16(b, 2);
-    Le16(b, 16);
-    Tag(b, "data");
-    Le32(b, dataLength);
-    for (std::uint32_t i = 0; i < samples; ++i) Le16(b, i % 2 ? 0x4000 : 0xC000);
+    Bytes b = test::WavHeader({.isFloat = false, .channels = 1, .rate = 8000, .bits = 16}, riffLength, dataLength);
+    for (std::uint32_t i = 0; i < samples; ++i) test::PutLe16(b, i % 2 ? 0x4000 : 0xC000);
     return b;
 }
 
@@ -62,12 +38,12 @@ TEST(WavClaimsTest, ALengthPastTheEndKeepsTheSamplesThatAreThere) {
 
 TEST(WavClaimsTest, AFormatChunkPastTheEndIsRefused) {
     Bytes b;
-    Tag(b, "RIFF");
-    Le32(b, 20);
-    Tag(b, "WAVE");
-    Tag(b, "fmt ");
-    Le32(b, 0x7FFFFFF0u);
-    Le16(b, 1);
+    test::PutTag(b, "RIFF");
+    test::PutLe32(b, 20);
+    test::PutTag(b, "WAVE");
+    test::PutTag(b, "fmt ");
+    test::PutLe32(b, 0x7FFFFFF0u);
+    test::PutLe16(b, 1);
     EXPECT_FALSE(AudioClip::Decode(b, AudioFormat::Wav, "w"));
 }
 

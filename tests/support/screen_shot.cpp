@@ -29,12 +29,16 @@ void ExpectReachable(GameObject* o, const ShotSize& s) {
                                                         << (hit ? hit->Path() : "nothing");
 }
 
-OffscreenView::OffscreenView(Harness& h, int width, int height) : h_(h) {
-    RendererOptions o;
-    o.width = width;
-    o.height = height;
-    auto r = Renderer::Create(o);
-    if (!r) return;
+OffscreenView::OffscreenView(Harness& h, int width, int height)
+    : OffscreenView(h, RendererOptions{.width = width, .height = height}) {}
+
+OffscreenView::OffscreenView(Harness& h, RendererOptions options) : h_(h) {
+    options.window = false;
+    auto r = Renderer::Create(options);
+    if (!r) {
+        error_ = r.error();
+        return;
+    }
     renderer_ = std::move(r).value();
     renderer_->Attach(h_.engine());
 }

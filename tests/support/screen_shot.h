@@ -28,7 +28,12 @@ void ExpectReachable(GameObject* control, const ShotSize& s);
 class OffscreenView {
 public:
     explicit OffscreenView(Harness& h, int width = 1280, int height = 720);
+    // Off screen whatever `options.window` says.
+    OffscreenView(Harness& h, RendererOptions options);
     bool ok() const { return renderer_ != nullptr; }
+    // Why the renderer could not be made (empty when ok()).
+    const std::string& error() const { return error_; }
+    Renderer* renderer() const { return renderer_.get(); }
     // Changes the screen size and draws two frames.
     void Resize(int width, int height);
     // Draws a frame and writes it to ShotDir()/file; false when it could not.
@@ -37,6 +42,7 @@ public:
 private:
     Harness& h_;
     std::unique_ptr<Renderer> renderer_;
+    std::string error_;
 };
 
 }  // namespace mj::test

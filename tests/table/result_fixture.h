@@ -1,8 +1,9 @@
-// Seating lines for the result-panel tests: 老王 (1002, pos 0, the creator), 小林 (1001, us, pos 1), 阿梅 (1003, pos 2), 大刘 (1004, pos 3).
+// Seating lines for the result-panel tests: 老王 (1002, pos 0, the creator), 小林 (1001, us, pos 1), 阿梅 (1003, pos 2), 大刘 (1004, pos 3); the mouths of a score entry.
 #pragma once
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "table/table_fixture.h"
 
@@ -15,6 +16,16 @@ inline const std::string kJoin =
     R"("doubletype":0,"username":"小林","head":"","credit":100,"readyrun":false,"readydismiss":false,"isowner":false}]})";
 inline const std::string kJoin3 = R"({"method":"onUserJoin","uid":1003,"uname":"阿梅","head":0,"credit":100,"pos":2})";
 inline const std::string kJoin4 = R"({"method":"onUserJoin","uid":1004,"uname":"大刘","head":0,"credit":100,"pos":3})";
+
+// A score entry's mouths: "j=0=value" for every value, joined by ";".
+inline std::string Mouths(const std::vector<int>& values) {
+    std::string out;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (j) out += ";";
+        out += std::to_string(j) + "=0=" + std::to_string(values[j]);
+    }
+    return out;
+}
 
 // A table whose idle stretches keep the connection's answer watchdog quiet: the
 // client sends requests of its own (the room's locations at a hand end, heartbeats)

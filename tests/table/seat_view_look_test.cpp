@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 #include "platform/ui/text.h"
 #include "support/harness.h"
+#include "support/screen_shot.h"
 #include "table/seat_fixture.h"
 #include "table/table_timer.h"
 
@@ -25,28 +26,19 @@ struct Shape {
 class SeatViewLook : public SeatTable, public ::testing::WithParamInterface<Shape> {
 protected:
     SeatViewLook() : SeatTable(GetParam().shape) {
-        RendererOptions o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        Screen::SetSize(o.width, o.height);
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        EXPECT_TRUE(view.ok()) << view.error();
         h.Frames(2);
     }
 
     void Shoot(const std::string& file) {
-        h.Frames(2);
-        auto pixels = renderer->ReadPixels();
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
+        h.Frames(1);
+        EXPECT_TRUE(view.Shoot(file)) << file;
     }
 
     // A part of the screen, magnified 3 times (pixels from the top left).
     void ShootPart(const std::string& file, int x0, int y0, int w, int hgt) {
         h.Frames(1);
-        auto pixels = renderer->ReadPixels();
+        auto pixels = view.renderer()->ReadPixels();
         ASSERT_TRUE(pixels) << pixels.error();
         Texture part(w * 3, hgt * 3);
         for (int y = 0; y < hgt * 3; ++y)
@@ -124,11 +116,11 @@ protected:
         }
     }
 
-    std::unique_ptr<Renderer> renderer;
+    OffscreenView view{h, GetParam().width, GetParam().height};
 };
 
 TEST_P(SeatViewLook, DealtTableWithDiscardsAndFlowers) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     OnlineGameInfo::way = 5;  // codes 32 and above are flowers
     SeatAll();
     DiscardAll(24);
@@ -155,7 +147,7 @@ TEST_P(SeatViewLook, DealtTableWithDiscardsAndFlowers) {
 }
 
 TEST_P(SeatViewLook, FourMeldsEverySeat) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     SeatAll();
     DiscardAll(24);
     DealAll();
@@ -195,7 +187,7 @@ TEST_P(SeatViewLook, FourMeldsEverySeat) {
 }
 
 TEST_P(SeatViewLook, EndOfHandHandsLaidOpen) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     SeatAll();
     DiscardAll(12);
     DealAll();
@@ -224,7 +216,7 @@ TEST_P(SeatViewLook, EndOfHandHandsLaidOpen) {
 }
 
 TEST_P(SeatViewLook, MarksBubblesAndEffects) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view.ok());
     SeatAll();
     TableHooks::quickChatPhrase.Set([](int n) -> std::optional<std::string> {
         if (n == 2) return std::string("快点吧，等得花儿都谢了");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/selectable.h"
 #include "support/harness.h"
+#include "support/screen_shot.h"
 #include "table/seat_fixture.h"
 
 namespace mj::test {
@@ -29,14 +31,8 @@ protected:
         OnlineGameInfo::ResetForTests();
         ConnectionHooks::ResetForTests();
         TapMajiang_2D::ResetShared();
-        RendererOptions o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        Screen::SetSize(o.width, o.height);
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        view.emplace(h, GetParam().width, GetParam().height);
+        EXPECT_TRUE(view->ok()) << view->error();
         canvas = BuildTableScene(GetParam().ipad);
         h.Frames(2);
         for (int i = 0; i < 4; ++i) {
@@ -92,20 +88,18 @@ protected:
     }
 
     void Shoot(const std::string& file) {
-        h.Frames(2);
-        auto pixels = renderer->ReadPixels();
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), test::ShotDir() + "/" + file));
+        h.Frames(1);
+        EXPECT_TRUE(view->Shoot(file)) << file;
     }
 
     Harness h;
-    std::unique_ptr<Renderer> renderer;
+    std::optional<OffscreenView> view;
     GameObject* canvas = nullptr;
     std::vector<PlayerNode*> seats;
 };
 
 TEST_P(SeatSceneLook, DealtTableInTheScene) {
-    ASSERT_TRUE(renderer);
+    ASSERT_TRUE(view->ok());
     ASSERT_EQ(seats.size(), 4u);
     for (PlayerNode* s : seats) ASSERT_NE(s, nullptr);
     SeatAndDeal();

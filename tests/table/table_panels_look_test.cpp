@@ -8,21 +8,13 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
+#include "support/screen_shot.h"
 #include "table/circle_end_panel.h"
 #include "table/result_fixture.h"
 #include "table/show_game_end.h"
 
 namespace mj::test {
 namespace {
-
-std::string Mouths(const std::vector<int>& values) {
-    std::string out;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        if (j) out += ";";
-        out += std::to_string(j) + "=0=" + std::to_string(values[j]);
-    }
-    return out;
-}
 
 const std::string kHandEnd =
     R"({"method":"onGameEnd","roomway":2,"result":[)"
@@ -40,13 +32,7 @@ struct Size {
 class TablePanelsLook : public QuietTable, public ::testing::WithParamInterface<Size> {
 protected:
     TablePanelsLook() : QuietTable(GetParam().ipad) {
-        RendererOptions o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        auto r = Renderer::Create(o);
-        EXPECT_TRUE(r) << r.error();
-        if (r) renderer = std::move(r).value();
-        if (renderer) renderer->Attach(h.engine());
+        EXPECT_TRUE(view.ok()) << view.error();
         Send(std::vector<std::string>{kJoin, kJoin3, kJoin4});
         for (PlayerNode* seat : m->Seats()) seat->index = seat->pos;
         OnlineGameInfo::creatRoom = std::string("room_1002");
@@ -54,13 +40,7 @@ protected:
         OnlineGameInfo::playway = 1;
     }
 
-    void Shoot(const std::string& name) {
-        h.Frames(1);
-        ASSERT_NE(renderer, nullptr);
-        auto pixels = renderer->ReadPixels();
-        ASSERT_TRUE(pixels) << pixels.error();
-        EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), ShotDir() + "/" + name + "_" + GetParam().Name() + ".png"));
-    }
+    void Shoot(const std::string& name) { EXPECT_TRUE(view.Shoot(name + "_" + GetParam().Name() + ".png")) << name; }
 
     // Every shown button and toggle lies inside the screen, at least 44 px high, and takes a tap at its centre.
     void ExpectReachable(GameObject* panel) {
@@ -82,7 +62,7 @@ protected:
         }
     }
 
-    std::unique_ptr<Renderer> renderer;
+    OffscreenView view{h, GetParam().width, GetParam().height};
 };
 
 TEST_P(TablePanelsLook, HandResultPanel) {

@@ -12,16 +12,6 @@
 namespace mj::test {
 namespace {
 
-// Sixteen entries "j=0=value" from sixteen values.
-std::string Mouths(const std::vector<int>& values) {
-    std::string out;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        if (j) out += ";";
-        out += std::to_string(j) + "=0=" + std::to_string(values[j]);
-    }
-    return out;
-}
-
 std::vector<int> Zeros() { return std::vector<int>(16, 0); }
 
 struct Score {

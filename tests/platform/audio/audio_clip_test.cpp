@@ -9,6 +9,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/wav_bytes.h"
 
 #if __has_include(<sndfile.h>)
 #include <dlfcn.h>
@@ -19,17 +20,6 @@
 namespace mj {
 namespace {
 
-void Put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-void PutTag(Bytes& b, const char* t) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
-}
 std::uint32_t Get32(const Bytes& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
@@ -39,7 +29,6 @@ std::uint16_t Get16(const Bytes& b, std::size_t at) { return static_cast<std::ui
 // signal of frame i, channel c is value(i, c) in -1..1.
 Bytes MakeWav(int channels, int rate, int bits, int frames, double (*value)(int, int)) {
     bool isFloat = bits == 32;
-    int bytesPer = bits / 8;
     Bytes data;
     for (int i = 0; i < frames; ++i) {
         for (int c = 0; c < channels; ++c) {
@@ -48,11 +37,11 @@ Bytes MakeWav(int channels, int rate, int bits, int frames, double (*value)(int,
                 float f = static_cast<float>(v);
                 std::uint32_t u;
                 std::memcpy(&u, &f, 4);
-                Put32(data, u);
+                test::PutLe32(data, u);
             } else if (bits == 8) {
                 data.push_back(static_cast<std::uint8_t>(std::lround(v * 127) + 128));
             } else if (bits == 16) {
-                Put16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+                test::PutLe16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
             } else {
                 auto s = static_cast<std::int32_t>(std::lround(v * 8388607));
                 data.push_back(static_cast<std::uint8_t>(s));
@@ -61,20 +50,8 @@ Bytes MakeWav(int channels, int rate, int bits, int frames, double (*value)(int,
             }
         }
     }
-    Bytes w;
-    PutTag(w, "RIFF");
-    Put32(w, static_cast<std::uint32_t>(36 + data.size()));
-    PutTag(w, "WAVE");
-    PutTag(w, "fmt ");
-    Put32(w, 16);
-    Put16(w, isFloat ? 3 : 1);
-    Put16(w, static_cast<std::uint32_t>(channels));
-    Put32(w, static_cast<std::uint32_t>(rate));
-    Put32(w, static_cast<std::uint32_t>(rate * channels * bytesPer));
-    Put16(w, static_cast<std::uint32_t>(channels * bytesPer));
-    Put16(w, static_cast<std::uint32_t>(bits));
-    PutTag(w, "data");
-    Put32(w, static_cast<std::uint32_t>(data.size()));
+    const auto size = static_cast<std::uint32_t>(data.size());
+    Bytes w = test::WavHeader({.isFloat = isFloat, .channels = channels, .rate = rate, .bits = bits}, 36 + size, size);
     w.insert(w.end(), data.begin(), data.end());
     return w;
 }

@@ -9,25 +9,18 @@
 #include "platform/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "support/gradient.h"
 #include "support/harness.h"
+#include "support/screen_shot.h"
 
 namespace mj {
 namespace {
 
+using test::Gradient;
+
 constexpr int kW = 1280, kH = 720;
 // Pixels a frame may re-make (the renderer's allowance, with room for a band's source rows).
 constexpr long kFrameAllowance = 200'000;
-
-std::shared_ptr<Texture> Gradient(int w, int h) {
-    auto tex = std::make_shared<Texture>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto r = static_cast<std::uint32_t>(x * 255 / std::max(1, w - 1));
-            auto g = static_cast<std::uint32_t>(y * 255 / std::max(1, h - 1));
-            tex->SetPixel(x, y, r << 24 | g << 16 | 0x80u << 8 | 0xFFu);
-        }
-    return tex;
-}
 
 std::uint32_t Rgb(std::uint32_t rgba) { return rgba >> 8; }
 
@@ -40,16 +33,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 class RemakeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RendererOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.clearColor = Color::Rgb(0x000000);
-        auto r = Renderer::Create(o);
-        ASSERT_TRUE(r) << r.error();
-        renderer = std::move(r).value();
-        renderer->Attach(h.engine());
-    }
+    void SetUp() override { ASSERT_TRUE(view.ok()) << view.error(); }
 
     std::shared_ptr<Texture> Frame() {
         h.Frames(1);
@@ -59,7 +43,8 @@ protected:
     }
 
     test::Harness h;
-    std::unique_ptr<Renderer> renderer;
+    test::OffscreenView view{h, {.width = kW, .height = kH, .clearColor = Color::Rgb(0x000000)}};
+    Renderer* renderer = view.renderer();
 };
 
 // A panel of two pictures (a sliced box and a plain one) grows to its size

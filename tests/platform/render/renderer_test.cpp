@@ -13,10 +13,14 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "support/gradient.h"
 #include "support/harness.h"
+#include "support/screen_shot.h"
 
 namespace mj {
 namespace {
+
+using test::Gradient;
 
 constexpr int kW = 320, kH = 240;
 const Color kClear = Color::Rgb(0x000000);
@@ -41,16 +45,7 @@ std::string Describe(Rgba p) {
 
 class RendererTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RendererOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.clearColor = kClear;
-        auto r = Renderer::Create(o);
-        ASSERT_TRUE(r) << r.error();
-        renderer = std::move(r).value();
-        renderer->Attach(h.engine());
-    }
+    void SetUp() override { ASSERT_TRUE(view.ok()) << view.error(); }
 
     // A frame, then the picture it drew, through PNG and back as a caller would see it.
     std::shared_ptr<Texture> Frame() {
@@ -78,7 +73,8 @@ protected:
     }
 
     test::Harness h;
-    std::unique_ptr<Renderer> renderer;
+    test::OffscreenView view{h, {.width = kW, .height = kH, .clearColor = kClear}};
+    Renderer* renderer = view.renderer();
 };
 
 TEST_F(RendererTest, SolidImageLandsWhereItsTransformSaysWithYUp) {
@@ -352,18 +348,6 @@ TEST_F(RendererTest, CaptureScreenshotWritesTheNextFrameByExtension) {
     auto decoded = Texture::Decode(jpgBytes.value());
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(Near(At(*decoded.value(), 160, 120), 255, 0, 0, 12));
-}
-
-// A picture whose every pixel differs from its neighbours: never drawn as a fill.
-std::shared_ptr<Texture> Gradient(int w, int h) {
-    auto tex = std::make_shared<Texture>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto r = static_cast<std::uint32_t>(x * 255 / std::max(1, w - 1));
-            auto g = static_cast<std::uint32_t>(y * 255 / std::max(1, h - 1));
-            tex->SetPixel(x, y, r << 24 | g << 16 | 0x80u << 8 | 0xFFu);
-        }
-    return tex;
 }
 
 TEST_F(RendererTest, PicturesOfOneColourAreFilledWithoutResizing) {

@@ -1,0 +1,48 @@
+// WAV files written byte by byte: little-endian fields and the 44-byte header.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace mj::test {
+
+inline void PutLe16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void PutLe32(Bytes& b, std::uint32_t v) {
+    PutLe16(b, v & 0xFFFF);
+    PutLe16(b, v >> 16);
+}
+inline void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+// The RIFF, "fmt " and "data" headers, the lengths as given (the samples follow).
+struct WavFormat {
+    bool isFloat = false;  // 32-bit float samples, else integer PCM
+    int channels = 1;
+    int rate = 8000;
+    int bits = 16;
+};
+inline Bytes WavHeader(const WavFormat& f, std::uint32_t riffLength, std::uint32_t dataLength) {
+    const int bytesPer = f.bits / 8;
+    Bytes b;
+    PutTag(b, "RIFF");
+    PutLe32(b, riffLength);
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
+    PutLe32(b, 16);
+    PutLe16(b, f.isFloat ? 3 : 1);
+    PutLe16(b, static_cast<std::uint32_t>(f.channels));
+    PutLe32(b, static_cast<std::uint32_t>(f.rate));
+    PutLe32(b, static_cast<std::uint32_t>(f.rate * f.channels * bytesPer));
+    PutLe16(b, static_cast<std::uint32_t>(f.channels * bytesPer));
+    PutLe16(b, static_cast<std::uint32_t>(f.bits));
+    PutTag(b, "data");
+    PutLe32(b, dataLength);
+    return b;
+}
+
+}  // namespace mj::test
