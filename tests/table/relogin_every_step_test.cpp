@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "support/hand_so_far.h"
+#include "support/screen_shot.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
+#include "table/tile_pieces.h"
 
 namespace mj::test {
 namespace {
@@ -91,6 +93,35 @@ TEST_P(ReloginAtEveryStep, RestoresTheLiveTable) {
     const bool ownReady = live.seats[kOwnPos].ready;
     const bool offered = std::find(restored.buttons.begin(), restored.buttons.end(), "ready") != restored.buttons.end();
     EXPECT_EQ(offered, !ownReady) << context;
+}
+
+// The restored table of the kong hand, drawn: every tile on the screen and the rows apart, as on the live table.
+class RestoredTableLook : public SignedInTable {
+protected:
+    RestoredTableLook() { SignedIn(); }
+    OffscreenView view{h, 1280, 720};
+};
+
+TEST_F(RestoredTableLook, TheKongHandComesBackWithItsMeldsInPlace) {
+    ASSERT_TRUE(view.ok()) << view.error();
+    const std::vector<RecordedLine> hand = LoadRecording("kong_hand.txt");
+    HandSoFar server_side(kUid);
+    for (const RecordedLine& line : hand) server_side.Take(line.line);
+    Play(hand);
+    Pass(1.0);
+    {
+        SCOPED_TRACE("live");
+        ExpectTilesApart(1280, 720, 60);
+    }
+    ASSERT_TRUE(view.Shoot("relogin_kong_hand_live_1280x720.png"));
+    DropUntilSignedInAgain();
+    AnswerSignIn(server_side.ReLogin());
+    Pass(1.0);
+    {
+        SCOPED_TRACE("restored");
+        ExpectTilesApart(1280, 720, 60);
+    }
+    ASSERT_TRUE(view.Shoot("relogin_kong_hand_restored_1280x720.png"));
 }
 
 std::string StepName(const ::testing::TestParamInfo<Step>& info) {

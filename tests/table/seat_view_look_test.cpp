@@ -13,6 +13,7 @@
 #include "support/screen_shot.h"
 #include "table/seat_fixture.h"
 #include "table/table_timer.h"
+#include "table/tile_pieces.h"
 
 namespace mj::test {
 namespace {
@@ -67,54 +68,7 @@ protected:
         h.Frames(2);
     }
 
-    // Every tile picture of the screen with the row it belongs to.
-    struct Piece {
-        Rect rect;
-        std::string row;
-    };
-    std::vector<Piece> Pieces() {
-        std::vector<Piece> out;
-        for (const DrawItem& item : CollectDrawList()) {
-            auto* image = dynamic_cast<Image*>(item.graphic);
-            if (!image || !item.visible) continue;
-            GameObject* o = image->gameObject();
-            GameObject* tile = o->parent();
-            if (!tile || !tile->parent()) continue;
-            GameObject* row = tile->parent();
-            if (o->name() == "holder" || (tile->name() == "holder")) {  // flower face
-                tile = tile->parent();
-                row = tile ? tile->parent() : nullptr;
-            }
-            if (!row) continue;
-            const std::string& rn = row->name();
-            const bool isRow = rn.find("root") != std::string::npos;
-            if (!isRow || (o->name() != "face" && o->name() != "back")) continue;
-            out.push_back({WorldBounds(o), row->parent()->name() + "/" + rn});
-        }
-        return out;
-    }
-
-    void ExpectNoOverlap() {
-        auto pieces = Pieces();
-        ASSERT_GT(pieces.size(), 100u);
-        const float scale = std::min(GetParam().width / 1280.0f, GetParam().height / 720.0f);
-        int reported = 0;
-        for (std::size_t a = 0; a < pieces.size(); ++a) {
-            const Rect& r = pieces[a].rect;
-            EXPECT_GE(r.x, -0.5f) << pieces[a].row;
-            EXPECT_GE(r.y, -0.5f) << pieces[a].row;
-            EXPECT_LE(r.xMax(), GetParam().width + 0.5f) << pieces[a].row;
-            EXPECT_LE(r.yMax(), GetParam().height + 0.5f) << pieces[a].row;
-            for (std::size_t b = a + 1; b < pieces.size(); ++b) {
-                if (pieces[a].row == pieces[b].row) continue;
-                // a meld slot's raised fourth tile may touch the slot beside it; other rows must stay apart
-                Rect i = Rect::Intersect(r, pieces[b].rect);
-                if (i.width > 1.0f * scale && i.height > 1.0f * scale && reported++ < 20) {
-                    ADD_FAILURE() << pieces[a].row << " overlaps " << pieces[b].row;
-                }
-            }
-        }
-    }
+    void ExpectNoOverlap() { ExpectTilesApart(GetParam().width, GetParam().height, 101); }
 
     OffscreenView view{h, GetParam().width, GetParam().height};
 };
