@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "connection/table_messages.h"
 #include "platform/result.h"
 #include "platform/wire.h"
 
@@ -27,18 +28,9 @@ struct JsonRoomItem {
             status)
 };
 
-// A player in a room ("GetRoomPlayersServlet").
-struct JsonRoomDetail {
-    int uid = 0;
-    bool isready = false;
-    int index = 0;
-    int pos = 0;
-    int doubletype = 0;
-    wire::Text username;
-    wire::Text head;  // head picture URL
-    int credit = 0;
-    bool isowner = false;
-    int sum = 0;
+// A player in a room ("GetRoomPlayersServlet"): the room's player item of "onReJoinRoom"
+// under its own name; "head" is the head picture URL.
+struct JsonRoomDetail : JoinOtherItem {
     MJ_WIRE(JsonRoomDetail, uid, isready, index, pos, doubletype, username, head, credit, isowner, sum)
 };
 
