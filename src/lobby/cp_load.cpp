@@ -1,7 +1,6 @@
 #include "lobby/cp_load.h"
 
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "lobby/text_page.h"
 #include "shared/const_info.h"
 
 namespace mj {
@@ -11,18 +10,13 @@ void CPload::Awake() {
 }
 
 Task CPload::DownLoadInfo() {
-    auto request = HttpClient::GetAsync(ConstInfo::cpUrl.get());
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("historyGameBoard" + request->error());
-        co_return;
-    }
-    const std::string body = request->text();
-    Log::Info(body);
+    std::optional<std::string> body;
+    co_await FetchTextPage(ConstInfo::cpUrl.get(), body);
+    if (!body) co_return;
     for (Text* t : {m_cp_1.get(), m_cp_2.get()}) {
         if (!t) continue;
         t->SetSupportRichText(false);
-        t->SetText(body);
+        t->SetText(*body);
     }
 }
 

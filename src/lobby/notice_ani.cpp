@@ -1,8 +1,7 @@
 #include "lobby/notice_ani.h"
 
+#include "lobby/text_page.h"
 #include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
 #include "platform/ui/tween.h"
 #include "shared/const_info.h"
 
@@ -41,15 +40,9 @@ int NoticeAni::CharCount(const std::string& text) {
 void NoticeAni::Start() { StartCoroutine(Download()); }
 
 Task NoticeAni::Download() {
-    auto request = HttpClient::GetAsync(ConstInfo::noticeUrl.get());
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Warning("historyGameBoard" + request->error());
-        co_return;
-    }
-    const std::string body = request->text();
-    Log::Info(body);
-    localStrs = SplitLines(body);
+    std::optional<std::string> body;
+    co_await FetchTextPage(ConstInfo::noticeUrl.get(), body);
+    if (body) localStrs = SplitLines(*body);
 }
 
 void NoticeAni::Update() {
