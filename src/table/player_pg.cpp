@@ -180,28 +180,33 @@ int PlayerPG::LiveMeld(const ShowUserPG& pg, Axis axis, float slotStep, bool sid
     }
     const std::string code = std::to_string(pg.boneVal);
     int slotIndex = -1;
+    // A kong takes the drawn tile, the pending discard and the hand's copies of its tile.
+    auto takeKongTiles = [&](const char* voice) {
+        Effect(gangFX);
+        Voice(voice);
+        DeleteFetchCard(pg);
+        DeleteOutCard();
+        DeleteHandCard(pg);
+    };
+    // The free slot the meld goes to, with its first three tiles (all face down, or only tile
+    // `down`); null when every slot is taken.
+    auto placeThree = [&](bool faceDown, int down) -> GameObject* {
+        slotIndex = PlaceFreeSlot(axis, slotStep);
+        if (slotIndex < 0) return nullptr;
+        GameObject* slot = pgRoots[slotIndex].get();
+        for (int i = 0; i < 3; ++i) AddTile(slot, code, faceDown || i == down);
+        return slot;
+    };
     switch (pg.way) {
-        case kMeldExposedKong: {
-            Effect(gangFX);
-            Voice("PlayGang");
-            DeleteFetchCard(pg);
-            DeleteOutCard();
-            DeleteHandCard(pg);
-            slotIndex = PlaceFreeSlot(axis, slotStep);
-            if (slotIndex < 0) break;
-            GameObject* slot = pgRoots[slotIndex].get();
-            for (int i = 0; i < 3; ++i) AddTile(slot, code, false);
-            CreatFourCard(pg, slot);
+        case kMeldExposedKong:
+            takeKongTiles("PlayGang");
+            if (GameObject* slot = placeThree(false, -1)) CreatFourCard(pg, slot);
             break;
-        }
         case kMeldPung: {
             Effect(chiFX);
             Voice("PlayPeng");
             DeleteOutCard();
             DeleteHandCardTwoCard(pg);
-            slotIndex = PlaceFreeSlot(axis, slotStep);
-            if (slotIndex < 0) break;
-            GameObject* slot = pgRoots[slotIndex].get();
             int down = -1;
             if (sideSeat && OnlineGameInfo::way == 4) {
                 auto* seat = GetComponent<PlayerNode>();
@@ -210,29 +215,18 @@ int PlayerPG::LiveMeld(const ShowUserPG& pg, Axis axis, float slotStep, bool sid
                 else if (d == 1) down = 2;
                 else if (d == 2) down = 1;
             }
-            for (int i = 0; i < 3; ++i) AddTile(slot, code, i == down);
+            placeThree(false, down);
             break;
         }
-        case kMeldConcealedKong: {
-            Effect(gangFX);
-            Voice("PlayAnGang");
-            DeleteFetchCard(pg);
-            DeleteOutCard();
-            DeleteHandCard(pg);
-            slotIndex = PlaceFreeSlot(axis, slotStep);
-            if (slotIndex < 0) break;
-            GameObject* slot = pgRoots[slotIndex].get();
-            for (int i = 0; i < 3; ++i) AddTile(slot, code, true);
-            if (!sideSeat && IsOwner()) CreatFourCard(pg, slot);
-            else CreatFourCardBack(slot);
+        case kMeldConcealedKong:
+            takeKongTiles("PlayAnGang");
+            if (GameObject* slot = placeThree(true, -1)) {
+                if (!sideSeat && IsOwner()) CreatFourCard(pg, slot);
+                else CreatFourCardBack(slot);
+            }
             break;
-        }
         case kMeldAddedKong:
-            Effect(gangFX);
-            Voice("PlayZimoGang");
-            DeleteFetchCard(pg);
-            DeleteOutCard();
-            DeleteHandCard(pg);
+            takeKongTiles("PlayZimoGang");
             AddedKong(pg);
             break;
         default:
