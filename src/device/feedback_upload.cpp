@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "device/client_log_upload.h"
 #include "lobby/lobby_toast.h"
 #include "platform/log.h"
-#include "shared/const_info.h"
 #include "shared/online_game_info.h"
 
 namespace mj {
@@ -82,23 +82,15 @@ void fankuiUtil::Upload(const Bytes& bs) {
 }
 
 Task fankuiUtil::UploadTask(HttpForm form) {
-    auto request = HttpClient::PostFormAsync(ConstInfo::uploadClientLog(), form);
-    co_await request->Wait();
+    std::optional<std::string> answer;
+    co_await PostClientLog(std::move(form), answer);
     pending_ = false;
-    if (!request->ok()) {
-        Log::Error("上传错误" + request->error());
+    if (!answer || answer->empty()) {
         Toast("反馈提交失败");
-        co_return;
-    }
-    std::string answer = request->text();
-    if (answer.empty()) {
-        Toast("反馈提交失败");
-        Log::Info("上传失败");
         co_return;
     }
     Toast("反馈提交成功");
     if (GameObject* p = panel.get()) p->SetActive(false);
-    Log::Info("上传成功" + answer);
 }
 
 void fankuiUtil::Toast(const std::string& text) { ShowToast(message.get(), uiroot.get(), text); }
@@ -131,22 +123,11 @@ void TouSuHelper::Upload(const Bytes& bs) {
 }
 
 Task TouSuHelper::UploadTask(HttpForm form) {
-    auto request = HttpClient::PostFormAsync(ConstInfo::uploadClientLog(), form);
-    Log::Info("投诉：" + std::to_string(OnlineGameInfo::uid.load()) + " 房间：" +
-              std::to_string(OnlineGameInfo::roomcode.load()));
-    co_await request->Wait();
+    std::optional<std::string> answer;
+    co_await PostClientLog(std::move(form), answer, "投诉：");
     pending_ = false;
-    if (!request->ok()) {
-        Log::Error("上传错误" + request->error());
-        co_return;
-    }
-    std::string answer = request->text();
-    if (answer.empty()) {
-        Log::Info("上传失败");
-        co_return;
-    }
+    if (!answer || answer->empty()) co_return;
     if (GameObject* p = panel.get()) p->SetActive(false);
-    Log::Info("上传成功" + answer);
 }
 
 }  // namespace mj

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "connection/test_loom.h"
+#include "device/client_log_upload.h"
 #include "platform/application.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
@@ -185,21 +186,9 @@ HttpForm LogFileHelper::Form(const Bytes& bs) {
 void LogFileHelper::Upload(const Bytes& bs) { StartCoroutine(UploadTask(Form(bs))); }
 
 Task LogFileHelper::UploadTask(HttpForm form) {
-    auto request = HttpClient::PostFormAsync(ConstInfo::uploadClientLog(), form);
-    Log::Info("日志上传：" + std::to_string(OnlineGameInfo::uid.load()) + " 房间：" +
-              std::to_string(OnlineGameInfo::roomcode.load()));
-    co_await request->Wait();
-    if (!request->ok()) {
-        Log::Error("上传错误" + request->error());
-        co_return;
-    }
-    std::string answer = request->text();
-    if (answer.empty()) {
-        Log::Info("上传失败");
-    } else {
-        Log::Info("上传成功" + answer);
-    }
-    RotateFiles();
+    std::optional<std::string> answer;
+    co_await PostClientLog(std::move(form), answer, "日志上传：");
+    if (answer) RotateFiles();
 }
 
 // ---- buttons and switch ----
