@@ -5,9 +5,7 @@
 #include "device/native_android_sharing.h"
 #include "device/we_chat_fuc.h"
 #include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
@@ -16,47 +14,17 @@
 namespace mj {
 namespace {
 
-using ui::Make;
+using ui::PanelWindow;
+using ui::PlainLabel;
 using TS = ui::TypeScale;
 
 const Color kIvory = Color::Rgb(0xF7F1E1);
 const Color kHint{0.72f, 0.78f, 0.82f, 1};
 const Color kDarkText = Color::Rgb(0x3A2A0A);
-const Vec2 kCover{4000, 4000};
-
-Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
-            Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = ui::Label(name, parent, at, size, text, fontSize, color, bold, align);
-    t->SetSupportRichText(false);
-    return t;
-}
-
-Image* Sliced(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
-              bool takesTaps = false) {
-    return ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, takesTaps);
-}
 
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    const std::string& sprite = "ui/button", Color text = kDarkText, int fontSize = TS::kSmall) {
     return ui::MakeButton(name, parent, at, size, sprite, label, fontSize, text);
-}
-
-GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, const std::string& title,
-                     GameObject** root) {
-    *root = Make(name, parent, {0, 0}, kCover);
-    auto* shade = ui::Picture("shade", *root, {0, 0}, kCover, Resources::LoadSprite("ui/white"), Image::Type::Simple,
-                              true);
-    shade->SetColor(Color{0, 0, 0, 0.55f});
-    GameObject* box = ui::Picture("box", *root, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
-    GameObject* bar = Sliced("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
-    Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
-    Button* close = MakeButton("btnClose", box, {size.x / 2 - 38, size.y / 2 - 36}, {56, 56}, "×", "ui/button_red",
-                               kIvory, TS::kTitle);
-    Handle<GameObject> r(*root);
-    close->onClick.AddListener([r] {
-        if (GameObject* o = r.get()) o->SetActive(false);
-    });
-    return box;
 }
 
 // Shows the current room's invitation head whenever the panel is shown.
@@ -87,8 +55,8 @@ struct Action {
 
 void ActionRow(GameObject* box, WeChatFuc* fuc, float y, const char* caption, std::initializer_list<Action> actions,
                float firstX = -270) {
-    Label(std::string("caption") + caption, box, {-420, y}, {150, 44}, caption, TS::kBody, kHint, true,
-          TextAnchor::MiddleLeft);
+    PlainLabel(std::string("caption") + caption, box, {-420, y}, {150, 44}, caption, TS::kBody, kHint, true,
+               TextAnchor::MiddleLeft);
     float x = firstX;
     for (const Action& a : actions) {
         Button* b = MakeButton(a.name, box, {x, y}, {150, 58}, a.label);
@@ -106,8 +74,8 @@ void ActionRow(GameObject* box, WeChatFuc* fuc, float y, const char* caption, st
 GameObject* BuildRoomSharePanel(GameObject* parent) {
     BatchScope batch;
     GameObject* root = nullptr;
-    GameObject* box = PanelBox("sharePanel", parent, {900, 380}, "邀请好友", &root);
-    Text* head = Label("roomHead", box, {0, 70}, {800, 60}, "", TS::kBody, kIvory, true);
+    GameObject* box = PanelWindow("sharePanel", parent, {900, 380}, "邀请好友", &root);
+    Text* head = PlainLabel("roomHead", box, {0, 70}, {800, 60}, "", TS::kBody, kIvory, true);
     root->AddComponent<RoomHeadText>()->text = head;
     auto* fuc = root->AddComponent<WeChatFuc>();
     fuc->signInButton = false;
@@ -128,7 +96,7 @@ GameObject* BuildRoomSharePanel(GameObject* parent) {
 GameObject* BuildInvitePanel(GameObject* parent) {
     BatchScope batch;
     GameObject* root = nullptr;
-    GameObject* box = PanelBox("invitePanel", parent, {1000, 520}, "分享邀请", &root);
+    GameObject* box = PanelWindow("invitePanel", parent, {1000, 520}, "分享邀请", &root);
     auto* fuc = root->AddComponent<WeChatFuc>();
     fuc->signInButton = false;
     ActionRow(box, fuc, 130, "下载邀请",

@@ -21,6 +21,7 @@
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -43,11 +44,16 @@ const Color kFieldText = Color::Rgb(0x1F2A33);
 const Color kOnline = Color::Rgb(0x7BD88F);
 const Vec2 kCover{4000, 4000};
 
+// The panels' words are plain text and may run past their boxes.
+void Unwrapped(Text* t) {
+    t->SetSupportRichText(false);
+    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+}
+
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
     Text* t = ui::Label(name, parent, at, size, text, fontSize, color, bold, align);
-    t->SetSupportRichText(false);
-    t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    Unwrapped(t);
     return t;
 }
 
@@ -74,10 +80,7 @@ const Look kSlateLook{"ui/panel_light", kDarkText};
 Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& label,
                    const Look& look = kGoldLook, int fontSize = TS::kSmall) {
     Button* b = ui::MakeButton(name, parent, at, size, look.sprite, label, fontSize, look.text);
-    if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) {
-        t->SetSupportRichText(false);
-        t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
-    }
+    if (Text* t = b->gameObject()->GetComponentInChildren<Text>()) Unwrapped(t);
     return b;
 }
 
@@ -108,14 +111,16 @@ std::shared_ptr<Sprite> Medal(const std::string& key, Color fill) {
 // A panel root: the dim and a box with a title bar and a close button.
 GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, const std::string& title,
                      GameObject** root) {
-    *root = Make(name, parent, {0, 0}, kCover);
-    Tinted("shade", *root, {0, 0}, kCover, Color{0, 0, 0, 0.55f}, true);
-    GameObject* box = ui::Picture("box", *root, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
-    GameObject* bar = Sliced("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60}, "ui/title_bar")->gameObject();
-    Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TS::kTitle, kIvory, true);
-    Button* close = MakeButton("btnClose", box, {size.x / 2 - 38, size.y / 2 - 36}, {56, 56}, "×", kRedLook, TS::kTitle);
-    ShowOnClick(close, *root, false);
+    GameObject* box = ui::PanelWindow(name, parent, size, title, root);
+    for (Text* t : box->GetComponentsInChildren<Text>(true)) Unwrapped(t);
     return box;
+}
+
+// The hidden holder of a panel's row templates.
+GameObject* HiddenTemplates(GameObject* root) {
+    GameObject* templates = Make("templates", root, {0, 0}, {10, 10});
+    templates->SetActive(false);
+    return templates;
 }
 
 GameObject* RowBack(const std::string& name, GameObject* parent, Vec2 size) {
@@ -326,8 +331,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     Sprites sprites;
     GameObject* root = nullptr;
     GameObject* box = PanelBox("clubPanel", parent, {1160, 650}, "俱乐部", &root);
-    GameObject* templates = Make("templates", root, {0, 0}, {10, 10});
-    templates->SetActive(false);
+    GameObject* templates = HiddenTemplates(root);
 
     auto* home = root->AddComponent<HomeMessage>();
     home->GameStatusPlaying = sprites.playing;
@@ -454,8 +458,7 @@ GameObject* BuildAgentSetPanel(GameObject* parent) {
     Sprites sprites;
     GameObject* root = nullptr;
     GameObject* box = PanelBox("RoomMessage", parent, {1160, 600}, "房间列表", &root);
-    GameObject* templates = Make("templates", root, {0, 0}, {10, 10});
-    templates->SetActive(false);
+    GameObject* templates = HiddenTemplates(root);
     auto* set = root->AddComponent<AgentSet>();
     set->RoomInforPrefab = RoomRowTemplate(templates);
     set->GameStatusPlaying = sprites.playing;
@@ -491,8 +494,7 @@ GameObject* BuildRoomListPanel(GameObject* parent) {
     BatchScope batch;
     GameObject* root = nullptr;
     GameObject* box = PanelBox("roomListPanel", parent, {1160, 650}, "房间大厅", &root);
-    GameObject* templates = Make("templates", root, {0, 0}, {10, 10});
-    templates->SetActive(false);
+    GameObject* templates = HiddenTemplates(root);
 
     constexpr float kColW = 356, kRoomH = 64;
     GameObject* room = RowBack("roomItem", templates, {kColW - 16, kRoomH});

@@ -4,6 +4,7 @@
 
 #include "platform/resources.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/get_copy_data.h"
@@ -14,38 +15,17 @@
 namespace mj {
 namespace {
 
+using ui::PlainLabel;
 using ui::TypeScale;
 const Color kIvory = Color::Rgb(0xF7F1E1);
 const Color kGold = Color::Rgb(0xF4B548);
 const Color kHint = Color{0.8f, 0.84f, 0.86f, 1};
 const Color kDark = Color::Rgb(0x3A2A0A);
-constexpr Vec2 kCover{4000, 4000};
 
-Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
-            Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = ui::Label(name, parent, at, size, text, fontSize, color, bold, align);
-    t->SetSupportRichText(false);
-    return t;
-}
-
-// A dimmed full-screen root with a centred opaque box, its title and a close button; returns the box.
+// The records' windows keep their close buttons 36 px in from the right edge.
 GameObject* Window(const std::string& name, GameObject* parent, Vec2 size, const std::string& title,
                    GameObject** root) {
-    *root = ui::Make(name, parent, {0, 0}, kCover);
-    Image* shade = ui::Picture("shade", *root, {0, 0}, kCover, Resources::LoadSprite("ui/white"), Image::Type::Simple,
-                               true);
-    shade->SetColor(Color{0, 0, 0, 0.55f});
-    GameObject* box = ui::Picture("box", *root, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
-    GameObject* bar = ui::Picture("titleBar", box, {0, size.y / 2 - 36}, {size.x - 12, 60},
-                                  Resources::LoadSprite("ui/title_bar"), Image::Type::Sliced, false)
-                          ->gameObject();
-    Label("title", bar, {0, 0}, {size.x - 140, 56}, title, TypeScale::kTitle, kIvory, true);
-    Button* close = ui::MakeButton("btnClose", box, {size.x / 2 - 36, size.y / 2 - 36}, {56, 56}, "ui/button_red", "×",
-                                   TypeScale::kTitle, kIvory);
-    close->onClick.AddListener([h = Handle<GameObject>(*root)] {
-        if (GameObject* r = h.get()) r->SetActive(false);
-    });
-    return box;
+    return ui::PanelWindow(name, parent, size, title, root, 36);
 }
 
 GameObject* CircleRowTemplate(GameObject* parent) {
@@ -56,11 +36,11 @@ GameObject* CircleRowTemplate(GameObject* parent) {
     GameObject* row = back->gameObject();
     auto* ui = row->AddComponent<History_InitUI>();
     auto* btn = row->AddComponent<PlayBackBtn>();
-    ui->gameTime = Label("date", row, {-400, 0}, {220, 40}, "", TypeScale::kSmall, kHint);  // child 0
-    GameObject* players = ui::Make("players", row, {-100, 0}, {460, 100});                  // child 1
+    ui->gameTime = PlainLabel("date", row, {-400, 0}, {220, 40}, "", TypeScale::kSmall, kHint);  // child 0
+    GameObject* players = ui::Make("players", row, {-100, 0}, {460, 100});                       // child 1
     for (int i = 0; i < 4; ++i) {
-        ui->Players.emplace_back(Label("player" + std::to_string(i), players, {-172.5f + 115 * i, 0}, {110, 90}, "",
-                                       TypeScale::kSmall, kIvory));
+        ui->Players.emplace_back(PlainLabel("player" + std::to_string(i), players, {-172.5f + 115 * i, 0},
+                                            {110, 90}, "", TypeScale::kSmall, kIvory));
     }
     Button* detail = ui::MakeButton("btnDetail", row, {220, 0}, {110, 56}, "ui/button", "详情", TypeScale::kBody,
                                     kDark);  // child 2
@@ -74,7 +54,7 @@ GameObject* CircleRowTemplate(GameObject* parent) {
                                Image::Type::Sliced, true);
     auto* input = field->gameObject()->AddComponent<InputField>();
     input->contentType = InputField::ContentType::IntegerNumber;
-    Text* typed = Label("Text", field->gameObject(), {0, 0}, {110, 52}, "", TypeScale::kSmall, kDark);
+    Text* typed = PlainLabel("Text", field->gameObject(), {0, 0}, {110, 52}, "", TypeScale::kSmall, kDark);
     input->textComponent = typed;
     field->gameObject()->SetActive(false);
     btn->input = input;
@@ -98,7 +78,7 @@ GameObject* GameRowTemplate(GameObject* parent) {
         float x;
         float w;
     } cells[] = {{"fang", -400, 160}, {"ju", -230, 160}, {"lin", -100, 80}, {"pos", 0, 80}, {"score", 110, 120}};
-    for (const auto& c : cells) Label(c.name, row, {c.x, 0}, {c.w, 40}, "", TypeScale::kBody, kIvory);
+    for (const auto& c : cells) PlainLabel(c.name, row, {c.x, 0}, {c.w, 40}, "", TypeScale::kBody, kIvory);
     ui::MakeButton("btnPlay", row, {300, 0}, {120, 56}, "ui/button", "回放", TypeScale::kBody, kDark)
         ->onClick.AddPersistentCall(btn, "Play");
     ui::MakeButton("btnBoard", row, {430, 0}, {120, 56}, "ui/button_blue", "详情", TypeScale::kBody, kIvory)
@@ -124,11 +104,11 @@ void BuildScoreBoard(GameObject* parent) {
         auto* head = ui::Make("head", row, {-370, 0}, {72, 72})->AddComponent<RawImage>();
         head->SetColor(Color{1, 1, 1, 0.12f});  // an empty frame until the picture arrives
         item->headImage = Handle<RawImage>(head);
-        item->dirText = Label("dir", row, {-300, 0}, {50, 40}, "", TypeScale::kBody, kGold, true);
-        item->nameText = Label("name", row, {-180, 14}, {180, 36}, "", TypeScale::kBody, kIvory);
-        item->scoreText = Label("score", row, {330, 0}, {130, 50}, "", TypeScale::kNumber, kGold, true);
-        item->zuiText = Label("zui", row, {40, -22}, {600, 34}, "", TypeScale::kSmall, kHint, false,
-                              TextAnchor::MiddleLeft);
+        item->dirText = PlainLabel("dir", row, {-300, 0}, {50, 40}, "", TypeScale::kBody, kGold, true);
+        item->nameText = PlainLabel("name", row, {-180, 14}, {180, 36}, "", TypeScale::kBody, kIvory);
+        item->scoreText = PlainLabel("score", row, {330, 0}, {130, 50}, "", TypeScale::kNumber, kGold, true);
+        item->zuiText = PlainLabel("zui", row, {40, -22}, {600, 34}, "", TypeScale::kSmall, kHint, false,
+                                   TextAnchor::MiddleLeft);
         row->SetActive(false);
         board->items.emplace_back(item);
     }
