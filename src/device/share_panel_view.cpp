@@ -39,13 +39,6 @@ public:
     }
 };
 
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
 struct Action {
     const char* name;
     const char* label;

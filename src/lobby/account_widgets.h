@@ -32,14 +32,6 @@ inline const Vec2 kCover{4000, 4000};
 // Design height of buttons and toggles: 44 px on a 1024x768 screen (scale 0.8).
 inline constexpr float kMinButtonHeight = 56;
 
-// Builds a panel as one batch: its objects wake together when the scope ends.
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
 enum class Look { Gold, Blue, Red, Slate };
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,

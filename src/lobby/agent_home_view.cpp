@@ -305,13 +305,6 @@ GameObject* BuildBindPanel(GameObject* root) {
     return panel;
 }
 
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
 // Calls the named methods of a component of its object whenever it is enabled.
 class CallOnEnable : public Component {
 public:

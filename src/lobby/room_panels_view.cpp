@@ -162,13 +162,6 @@ GameObject* PanelFrame(const std::string& name, GameObject* parent, Vec2 windowS
     return root;
 }
 
-struct BatchScope {
-    BatchScope() { Engine::Get().BeginBatch(); }
-    ~BatchScope() { Engine::Get().EndBatch(); }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-};
-
 }  // namespace
 
 GameObject* BuildCreateRoomPanel(GameObject* parent) {

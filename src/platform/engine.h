@@ -141,6 +141,14 @@ private:
     Input input_;
 };
 
+// Builds a panel as one batch: the components added meanwhile wake together when the scope ends.
+struct BatchScope {
+    BatchScope() { Engine::Get().BeginBatch(); }
+    ~BatchScope() { Engine::Get().EndBatch(); }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+};
+
 // The time of the current frame (static, on the current engine).
 class Time {
 public:
