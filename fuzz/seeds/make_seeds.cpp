@@ -176,6 +176,12 @@ int main(int argc, char** argv) {
     Bytes claims = Wav();
     for (int k = 0; k < 4; ++k) claims[40 + k] = 0xFF;
     ok &= Write(folder, "wav-data-claims-4gib", kWav, claims);
+    // Float samples whose data chunk holds no whole sample.
+    Bytes stray(claims.begin(), claims.begin() + 44);
+    stray[20] = 3;  // IEEE float
+    stray[34] = 32;
+    stray.push_back(0xE0);
+    ok &= Write(folder, "wav-float-no-whole-sample", kWav, stray);
     ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
     return ok ? 0 : 1;
 }

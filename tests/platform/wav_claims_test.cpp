@@ -36,6 +36,32 @@ TEST(WavClaimsTest, ALengthPastTheEndKeepsTheSamplesThatAreThere) {
     }
 }
 
+TEST(WavClaimsTest, ADataChunkWithoutAWholeSampleDecodesToNoSamples) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes floatEmpty = test::WavHeader({.isFloat = true, .channels = 1, .rate = 8000, .bits = 32}, 36, 0);
+    Bytes floatStray = test::WavHeader({.isFloat = true, .channels = 1, .rate = 8000, .bits = 32}, 37, 1);
+    floatStray.push_back(0xE0);
+    // A fuzzer's find: float samples in blocks of 2 bytes, a data chunk claiming 16 MiB over one byte.
+    const Bytes found = {0x52, 0x49, 0x46, 0x46, 0x64, 0x06, 0x00, 0x00, 0x57, 0x41, 0x56, 0x45, 0x66, 0x6d, 0x74,
+                         0x20, 0x10, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x00, 0x40, 0x1f, 0x00, 0x00, 0x80, 0x3e,
+                         0x00, 0x00, 0x02, 0x00, 0x20, 0x00, 0x64, 0x61, 0x74, 0x61, 0xff, 0x65, 0xff, 0x00, 0xe0};
+    const Case cases[] = {
+        {"float, empty data", floatEmpty},
+        {"float, one stray byte", floatStray},
+        {"16-bit, empty data", Wav(0, 36, 0)},
+        {"fuzzer find", found},
+    };
+    for (const auto& c : cases) {
+        auto clip = AudioClip::Decode(c.bytes, AudioFormat::Wav, "w");
+        if (clip) {
+            EXPECT_EQ(clip.value()->samples(), 0) << c.what;
+        }
+    }
+}
+
 TEST(WavClaimsTest, AFormatChunkPastTheEndIsRefused) {
     Bytes b;
     test::PutTag(b, "RIFF");

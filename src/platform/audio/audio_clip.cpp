@@ -39,6 +39,7 @@ float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 // that the 16-bit values written by EncodeWav come back unchanged.
 Result<std::vector<float>> ToFloat(const std::uint8_t* buf, std::uint32_t len, const SDL_AudioSpec& spec) {
     std::vector<float> out;
+    if (!buf || len == 0) return out;  // a data chunk without a whole sample
     switch (spec.format) {
         case AUDIO_U8:
             out.reserve(len);
