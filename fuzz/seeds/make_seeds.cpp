@@ -182,6 +182,9 @@ int main(int argc, char** argv) {
     stray[34] = 32;
     stray.push_back(0xE0);
     ok &= Write(folder, "wav-float-no-whole-sample", kWav, stray);
+    stray[32] = 2;  // blocks of 2 bytes: one block, half a sample
+    stray.push_back(0xFF);
+    ok &= Write(folder, "wav-float-half-a-sample", kWav, stray);
     ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
     return ok ? 0 : 1;
 }

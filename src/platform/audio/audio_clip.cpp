@@ -77,7 +77,7 @@ Result<std::vector<float>> ToFloat(const std::uint8_t* buf, std::uint32_t len, c
                 return Error{std::string("cannot convert WAV samples: ") + SDL_GetError()};
             std::size_t n = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float);
             out.resize(n);
-            std::memcpy(out.data(), work.data(), n * sizeof(float));
+            if (n > 0) std::memcpy(out.data(), work.data(), n * sizeof(float));  // none when less than a sample came
             for (float& v : out) v = Clamp1(v);
             return out;
         }
