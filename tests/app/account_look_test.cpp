@@ -18,7 +18,16 @@
 namespace mj::test {
 namespace {
 
-class AccountLook : public StartSceneLookTest {};
+class AccountLook : public StartSceneLookTest {
+protected:
+    // Taps `button`, expects `panel` shown, lets it pop in and checks its targets.
+    void OpenPanel(const std::string& button, const std::string& panel, const ShotSize& s) {
+        TapPath(h, button);
+        ASSERT_TRUE(Shown(panel)) << panel;
+        h.Advance(0.3);
+        ExpectTargets(panel, s);
+    }
+};
 
 const char* kRank =
     R"({"day":5,"week":12,"month":30,"year":101,)"
@@ -59,10 +68,7 @@ TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
         EXPECT_FALSE(Shown("Canvas/queWangBangPanel"));
 
         // Personal panel.
-        TapPath(h, "Canvas/bottomBar/btnPersonal");
-        ASSERT_TRUE(Shown("Canvas/personalPanel"));
-        h.Advance(0.3);
-        ExpectTargets("Canvas/personalPanel", s);
+        ASSERT_NO_FATAL_FAILURE(OpenPanel("Canvas/bottomBar/btnPersonal", "Canvas/personalPanel", s));
         Shot("personal_panel_" + s.Name() + ".png");
         TapPath(h, "Canvas/personalPanel/accountActions/btnZhuxiao");
         h.Advance(0.3);
@@ -73,10 +79,7 @@ TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
         TapPath(h, "Canvas/personalPanel/box/btnClose");
 
         // Shop: the pay call reaches the host, which has no store here.
-        TapPath(h, "Canvas/accountBar/btnShop");
-        ASSERT_TRUE(Shown("Canvas/shopPanel/androidPanel"));
-        h.Advance(0.3);
-        ExpectTargets("Canvas/shopPanel/androidPanel", s);
+        ASSERT_NO_FATAL_FAILURE(OpenPanel("Canvas/accountBar/btnShop", "Canvas/shopPanel/androidPanel", s));
         TapPath(h, "Canvas/shopPanel/androidPanel/box/offers/card2/offer2");
         Shot("shop_" + s.Name() + ".png");
         HostActivity::Current()->ClearJournal();
@@ -95,10 +98,7 @@ TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
                                Entry{"btnFeedbackForm", "Canvas/feedbackPanel"},
                                Entry{"btnComplaint", "Canvas/complaintPanel"}, Entry{"btnTutorial", "Canvas/tutorialPanel"},
                                Entry{"btnActivityPanel", "Canvas/activityPanel"}}) {
-            TapPath(h, std::string("Canvas/accountBar/") + e.button);
-            ASSERT_TRUE(Shown(e.panel)) << e.panel;
-            h.Advance(0.3);
-            ExpectTargets(e.panel, s);
+            ASSERT_NO_FATAL_FAILURE(OpenPanel(std::string("Canvas/accountBar/") + e.button, e.panel, s));
             Shot(std::string(e.panel + 7) + "_" + s.Name() + ".png");
             TapPath(h, std::string(e.panel) + "/box/btnClose");
             EXPECT_FALSE(Shown(e.panel)) << e.panel;
@@ -118,10 +118,7 @@ TEST_F(AccountLook, RankBoardPersonalPanelAndShop) {
         TapPath(h, "Canvas/creditPanel/box/btnOk");
         EXPECT_FALSE(Shown("Canvas/creditPanel"));
 
-        TapPath(h, "Canvas/bottomBar/btnTgyuan");
-        ASSERT_TRUE(Shown("Canvas/tgyuanPanel"));
-        h.Advance(0.3);
-        ExpectTargets("Canvas/tgyuanPanel", s);
+        ASSERT_NO_FATAL_FAILURE(OpenPanel("Canvas/bottomBar/btnTgyuan", "Canvas/tgyuanPanel", s));
         Shot("agent_binding_" + s.Name() + ".png");
         TapPath(h, "Canvas/tgyuanPanel/box/btnClose");
     }
