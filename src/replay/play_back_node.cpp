@@ -29,6 +29,15 @@ bool IsReplayFlower(int code) {
     return false;
 }
 
+// A hidden place holder, then the fourth tile of a kong, under `parent`.
+void AddKongFourth(const GameObject* prefab, GameObject* parent, const std::string& code) {
+    if (GameObject* spacer = tiles::Make(prefab, parent, code)) {
+        if (auto* image = spacer->GetComponent<Image>()) image->SetEnabled(false);
+        for (GameObject* c : spacer->Children()) c->SetActive(false);
+    }
+    tiles::Make(prefab, parent, code);
+}
+
 int CodeOf(const GameObject* tile) {
     auto v = tile ? tiles::ParseInt(tile->name()) : std::nullopt;
     return v ? *v : 0;
@@ -322,22 +331,10 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
 }
 
 void PlayBackNode::CreatFourCard(const std::string& code, GameObject* parent) {
-    GameObject* spacer = tiles::Make(cardPrefab.get(), parent, code);
-    if (spacer) {
-        if (auto* image = spacer->GetComponent<Image>()) image->SetEnabled(false);
-        for (GameObject* c : spacer->Children()) c->SetActive(false);
-    }
-    tiles::Make(cardPrefab.get(), parent, code);
+    AddKongFourth(cardPrefab.get(), parent, code);
 }
 
-void PlayBackNode::CreatFourCardBack(GameObject* parent) {
-    GameObject* spacer = tiles::Make(cardbackPrefab.get(), parent);
-    if (spacer) {
-        if (auto* image = spacer->GetComponent<Image>()) image->SetEnabled(false);
-        for (GameObject* c : spacer->Children()) c->SetActive(false);
-    }
-    tiles::Make(cardbackPrefab.get(), parent);
-}
+void PlayBackNode::CreatFourCardBack(GameObject* parent) { AddKongFourth(cardbackPrefab.get(), parent, {}); }
 
 void PlayBackNode::Win(int huway) {
     Effect(hufx);
