@@ -1,5 +1,7 @@
 #include "replay/win_lose_panel.h"
 
+#include <span>
+
 #include "connection/head_picture.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
@@ -49,21 +51,18 @@ Task WinLoseItem::LoadHead(std::string url, int generation) {
 std::string WinLoseItem::MaiZui(const std::string& info) const {
     if (info.empty()) return {};
     std::vector<std::string> entries = tiles::Split(info, ';', false);
+    // Rule set 4 has its own entry names, and the score in the third field.
+    const bool zhuang = roomway == 4;
+    const std::span<const std::string> names = zhuang ? std::span<const std::string>(sjzhuangStr)
+                                                      : std::span<const std::string>(maizuiStr);
+    const char* sep = zhuang ? ":" : "X";
+    const std::size_t field = zhuang ? 2 : 1;
     std::string line;
-    if (roomway == 4) {
-        for (std::size_t i = 0; i < entries.size() && i < sjzhuangStr.size(); ++i) {
-            auto f = tiles::Split(entries[i], '=', false);
-            auto k = f.empty() ? std::nullopt : tiles::ParseInt(f[0]);
-            if (!k || *k < 0 || *k >= static_cast<int>(sjzhuangStr.size())) continue;
-            line += sjzhuangStr[*k] + ":" + (f.size() > 2 ? f[2] : std::string("0")) + "  ";
-        }
-    } else {
-        for (std::size_t i = 0; i < entries.size() && i < maizuiStr.size(); ++i) {
-            auto f = tiles::Split(entries[i], '=', false);
-            auto k = f.empty() ? std::nullopt : tiles::ParseInt(f[0]);
-            if (!k || *k < 0 || *k >= static_cast<int>(maizuiStr.size())) continue;
-            line += maizuiStr[*k] + "X" + (f.size() > 1 ? f[1] : std::string("0")) + "  ";
-        }
+    for (std::size_t i = 0; i < entries.size() && i < names.size(); ++i) {
+        auto f = tiles::Split(entries[i], '=', false);
+        auto k = f.empty() ? std::nullopt : tiles::ParseInt(f[0]);
+        if (!k || *k < 0 || *k >= static_cast<int>(names.size())) continue;
+        line += names[*k] + sep + (f.size() > field ? f[field] : std::string("0")) + "  ";
     }
     return line + "  ";
 }
