@@ -81,6 +81,15 @@ void SetShown(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
 
+// A fresh answer's body is logged after `logPrefix`; its rows when it came and reads.
+template <class Row>
+std::optional<std::vector<Row>> LoggedRows(const ListAnswer& answer, const std::string& logPrefix) {
+    if (answer.stale) return std::nullopt;
+    Log::Info(logPrefix + answer.body);
+    if (!answer.ok) return std::nullopt;
+    return RowsOrWarn<Row>(answer.body);
+}
+
 void Send(const std::string& line) {
     if (TestLoom* loom = TestLoom::_instance) {
         loom->SocketSendMessage(line);
@@ -227,10 +236,7 @@ Task HomeMessage::GetNormalUserData(int gen) {
     if (url.empty()) co_return;
     ListAnswer answer;
     co_await FetchList(url, gen, &normalGen_, &answer);
-    if (answer.stale) co_return;
-    Log::Info("普通用户的房间信息：" + answer.body);
-    if (!answer.ok) co_return;
-    auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
+    auto rows = LoggedRows<JsonRoomItem>(answer, "普通用户的房间信息：");
     if (!rows) co_return;
     for (auto e = rows->rbegin(); e != rows->rend(); ++e) {
         AddFilledRow<RoomItemUI>(RoomInforPrefab, NomalUserContent, false, *e);
@@ -269,10 +275,7 @@ void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
 Task HomeMessage::LoadRoomPlayers(std::string url, int gen) {
     ListAnswer answer;
     co_await FetchList(url, gen, &detailGen_, &answer);
-    if (answer.stale) co_return;
-    Log::Info("普通用户的房间" + url + "信息：" + answer.body);
-    if (!answer.ok) co_return;
-    auto rows = RowsOrWarn<JsonRoomDetail>(answer.body);
+    auto rows = LoggedRows<JsonRoomDetail>(answer, "普通用户的房间" + url + "信息：");
     if (!rows) co_return;
     const auto& list = *rows;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -304,10 +307,7 @@ Task HomeMessage::GetHistoryData(int gen) {
     Log::Info("战况地址：" + url);
     ListAnswer answer;
     co_await FetchList(url, gen, &rootGen_, &answer);
-    if (answer.stale) co_return;
-    Log::Info("战况列表的数据：" + answer.body);
-    if (!answer.ok) co_return;
-    auto rows = RowsOrWarn<JsonZhanKuang>(answer.body);
+    auto rows = LoggedRows<JsonZhanKuang>(answer, "战况列表的数据：");
     if (!rows) co_return;
     for (const JsonZhanKuang& e : *rows) {
         if (HasResults(e)) AddFilledRow<ZhanKuangItemUI>(HistoryPrefab, roomRootContent, false, e);
@@ -320,10 +320,7 @@ Task HomeMessage::GetRankData(int gen) {
     Log::Info("排行地址：" + url);
     ListAnswer answer;
     co_await FetchList(url, gen, &rootGen_, &answer);
-    if (answer.stale) co_return;
-    Log::Info("排行榜的数据：" + answer.body);
-    if (!answer.ok) co_return;
-    auto rows = RowsOrWarn<JsonRank>(answer.body);
+    auto rows = LoggedRows<JsonRank>(answer, "排行榜的数据：");
     if (!rows) co_return;
     for (std::size_t i = 0; i < rows->size(); ++i) {
         AddFilledRow<RankItemUI>(RanksPrefab, roomRootContent, false, static_cast<int>(i) + 1, (*rows)[i]);
