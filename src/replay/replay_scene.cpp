@@ -124,7 +124,6 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     notice->gameObject()->SetActive(false);
     m->noticeText = notice;
 
-    // Step controls along the right edge.
     // Step controls in the bottom-right corner, clear of the right seat and the own hand.
     GameObject* controls = ui::Make("controls", root, {W - 84, -H + 190}, {140, 320});
     Handle<PlaybackManager> hm(m);
@@ -184,9 +183,8 @@ GameObject* BuildReplayOverlayTemplate(GameObject* parent, TableShape shape) {
     c->referenceResolution = {1280, 720};
     c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
     c->sortingOrder = 50;
-    Image* felt = ui::Picture("bg", overlay, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
-                              Image::Type::Simple, true);
-    (void)felt;
+    ui::Picture("bg", overlay, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
+                Image::Type::Simple, true);
     BuildReplayTable(overlay, shape, true);
     overlay->SetActive(false);
     return overlay;
