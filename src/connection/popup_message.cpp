@@ -256,8 +256,7 @@ void PopupMessage::Choose() {
 }
 
 void PopupMessage::ReGetIp() {
-    auto answer =
-        HttpClient::Get(ConstInfo::ipUrl(), CloudFileOptions(kAddressFileBytes, TestLoom::ConnectTimeoutMs()));
+    auto answer = HttpClient::Get(ConstInfo::ipUrl(), AddressFileOptions());
     if (!answer) {
         Log::Error("ReGetIp: " + answer.error());
         return;

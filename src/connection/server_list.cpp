@@ -40,6 +40,8 @@ HttpOptions CloudFileOptions(std::size_t maxBytes, int timeoutMs) {
     return options;
 }
 
+HttpOptions AddressFileOptions() { return CloudFileOptions(kAddressFileBytes, TestLoom::ConnectTimeoutMs()); }
+
 std::string TrimText(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && IsSpace(text[b])) ++b;

@@ -40,6 +40,8 @@ inline constexpr std::size_t kServerListFileBytes = 64 * 1024;  // one address a
 
 // Options of a GET of a small cloud file: its cap, and `timeoutMs` (0: the client's default).
 HttpOptions CloudFileOptions(std::size_t maxBytes, int timeoutMs = 0);
+// The address file's: kAddressFileBytes and the connect's time-out.
+HttpOptions AddressFileOptions();
 
 // The text without surrounding white space (blanks, tabs, line breaks).
 std::string TrimText(std::string_view text);

@@ -489,7 +489,7 @@ void TestLoom::OnOverTimerEnd() {
 void TestLoom::OnUserCleanRoomFuc() { ConnectionHooks::cleanAgentRooms(); }
 
 void TestLoom::HTTPSGet(const std::string& url) {
-    auto answer = HttpClient::Get(url, CloudFileOptions(kAddressFileBytes, ConnectTimeoutMs()));
+    auto answer = HttpClient::Get(url, AddressFileOptions());
     if (!answer) {
         Log::Error(answer.error());
         return;

@@ -138,10 +138,6 @@ bool VirsionController::IsTianmuInstalled() {
     return static_cast<bool>(activity->Call("getApplicationInfo", {package, std::int32_t{0}}));
 }
 
-HttpOptions VirsionController::AddressFileOptions() {
-    return CloudFileOptions(kAddressFileBytes, TestLoom::ConnectTimeoutMs());
-}
-
 void VirsionController::HTTPSGet(const std::string& url) {
     auto answer = HttpClient::Get(url, AddressFileOptions());
     if (!answer) {

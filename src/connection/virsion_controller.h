@@ -14,7 +14,6 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
-#include "platform/http_client.h"
 #include "platform/task.h"
 
 namespace mj {
@@ -84,7 +83,6 @@ private:
     void ShowAlert(bool shown);
     void InstallRerunHook();
     Task Rerun(std::function<void()> then);
-    static HttpOptions AddressFileOptions();
     // The address file's answer: an error text, else its body.
     void OnAddressFile(const std::string& error, const std::string& text);
     void OnVersionAnswer(const std::string& text);
