@@ -119,12 +119,10 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (!s.enabled.load()) return;
     // A line end that closes the message stays as it is; any other one is escaped.
-    std::string_view body = message, end;
     std::size_t endAt = message.size();
     if (endAt > 0 && message[endAt - 1] == '\n') --endAt;
     if (endAt > 0 && message[endAt - 1] == '\r') --endAt;
-    body = message.substr(0, endAt);
-    end = message.substr(endAt);
+    const std::string_view body = message.substr(0, endAt), end = message.substr(endAt);
     std::string line;
     std::size_t taken = AppendEscaped(line, body, kLogLineBytes, false);
     if (taken < body.size()) line += "...(" + std::to_string(message.size()) + " bytes)";
