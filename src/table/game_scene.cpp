@@ -6,7 +6,6 @@
 #include "connection/hide_loading_panel.h"
 #include "connection/scene_init.h"
 #include "platform/resources.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -25,6 +24,7 @@ namespace mj {
 
 namespace {
 
+using ui::MakeButton;
 using ui::TypeScale;
 
 const Color kIvory = Color::Rgb(0xF7F1E1);
@@ -35,16 +35,6 @@ const Color kDark = Color::Rgb(0x3A2A0A);
 // The option buttons: one row above the own hand, packed toward the drawn tile.
 constexpr Vec2 kOptionCell{116, 76};
 constexpr float kOptionGap = 12;
-
-Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
-                   const std::string& label, int fontSize, Color textColor) {
-    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
-    auto* button = face->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Handle<Graphic>(face);
-    Text* text = ui::Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
-    ui::GreyWhenDisabled(button, text);
-    return button;
-}
 
 // An option button bound to a draw or claim answer of its own ClickUIAction.
 GameObject* OptionButton(GameObject* row, const std::string& name, const std::string& label, const std::string& sprite,
