@@ -25,6 +25,8 @@
 namespace mj {
 namespace {
 
+using ui::MakeButton;
+
 const Color kIvory = Color::Rgb(0xF7F1E1);
 const Color kDark = Color::Rgb(0x3A2A0A);
 const Color kShade{0, 0, 0, 0.45f};
@@ -46,16 +48,6 @@ constexpr int kEmojiCount = sizeof(kEmoji) / sizeof(kEmoji[0]);
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false) {
     return ui::Label(name, parent, at, size, text, fontSize, color, bold);
-}
-
-Button* MakeButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& sprite,
-                   const std::string& label, int fontSize, Color textColor) {
-    Image* face = ui::Picture(name, parent, at, size, Resources::LoadSprite(sprite), Image::Type::Sliced, true);
-    auto* button = face->gameObject()->AddComponent<Button>();
-    button->targetGraphic = Handle<Graphic>(face);
-    Text* text = Label("Text", face->gameObject(), {0, 2}, size, label, fontSize, textColor, true);
-    ui::GreyWhenDisabled(button, text);
-    return button;
 }
 
 // A round picture with a glyph, for items and emoji.
