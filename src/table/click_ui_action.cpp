@@ -6,6 +6,7 @@
 #include "connection/menu_ui_manager.h"
 #include "connection/popup_message.h"
 #include "connection/re_connect_fuc.h"
+#include "connection/server_list.h"
 #include "connection/login_records.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
@@ -38,14 +39,6 @@ void Send(const Record& record) {
     loom->SocketSendMessage(wire::Line(record));
 }
 
-std::string Trimmed(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    std::size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
 void ShowPopup(const std::string& text) {
     PopupMessage* popup = PopupMessage::_instance;
     if (!popup) {
@@ -59,7 +52,7 @@ void ShowPopup(const std::string& text) {
 }  // namespace
 
 QuitAnswer MapQuitAnswer(const std::string& answer) {
-    std::string a = Trimmed(answer);
+    std::string a = TrimText(answer);
     if (a == "100") return {"等待其他玩家确认强制退出操作...", false};
     if (a == "99") return {"当前房间不存在！", true};
     if (a == "1") return {"你不属于该房间！", true};
@@ -152,7 +145,7 @@ Task ClickUIAction::QuitTask() {
         Log::Error(request->error());
         co_return;
     }
-    std::string answer = Trimmed(request->text());
+    std::string answer = TrimText(request->text());
     if (answer.empty()) Log::Info("eoakf");
     QuitAnswer what = MapQuitAnswer(answer);
     if (what.clearsFlag) ClearQuit();
