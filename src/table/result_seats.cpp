@@ -15,8 +15,6 @@ const std::vector<ResultItem>& Results(const OnGameEnd& end) {
     return end.result ? *end.result : none;
 }
 
-PlayerNode* SeatOfPos(int pos) { return PlayerNode::SeatOfPos(pos); }
-
 PlayerNode* SeatOfIndex(int index) {
     for (PlayerNode* seat : PlayerNode::SeatsInDisplayOrder()) {
         if (seat && seat->index == index) return seat;

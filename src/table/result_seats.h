@@ -16,8 +16,6 @@ namespace result_seats {
 // The entries of the message (empty when the list is null).
 const std::vector<ScoreItem>& Scores(const OnGameEnd& end);
 const std::vector<ResultItem>& Results(const OnGameEnd& end);
-// The live seat of server seat `pos`, or null.
-PlayerNode* SeatOfPos(int pos);
 // The live seat whose player index is `index`, or null.
 PlayerNode* SeatOfIndex(int index);
 // The score entry of the seat's player (same index), or null.

@@ -98,7 +98,7 @@ void ShowGameEnd::ShowPanel(const OnGameEnd& end) {
         ItemInfo& info = infos[k];
         info.gangCount = 0;
         if (GameObject* o = items[k].get()) o->SetActive(true);
-        PlayerNode* seat = result_seats::SeatOfPos(entry.pos);
+        PlayerNode* seat = PlayerNode::SeatOfPos(entry.pos);
         if (!seat) continue;
 
         // the items of this seat's own score entry
