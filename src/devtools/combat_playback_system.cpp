@@ -37,10 +37,7 @@ void CombatPlaybackSystem::Queue() {
     }
 }
 
-void CombatPlaybackSystem::Start() {
-    Queue();
-    Execute();
-}
+void CombatPlaybackSystem::Start() { ReStart(); }
 
 void CombatPlaybackSystem::ReStart() {
     Queue();
