@@ -294,8 +294,10 @@ struct DrawContext {
     Cached* Baked(const Texture& tex, PixelRect from, const int* borders, int dw, int dh, int quarters = 0,
                   bool flipX = false, bool flipY = false, PixelRect window = {}) {
         std::string key = std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' + std::to_string(from.y) +
-                          ',' + std::to_string(from.w) + ',' + std::to_string(from.h) + ':' + std::to_string(dw) + 'x' +
-                          std::to_string(dh) + ':' + std::to_string(quarters) + (flipX ? 'h' : '-') + (flipY ? 'v' : '-');
+                          ',' + std::to_string(from.w) + ',' + std::to_string(from.h);
+        const std::size_t pictureEnd = key.size();  // the picture part, whatever its size
+        key += ':' + std::to_string(dw) + 'x' + std::to_string(dh) + ':' + std::to_string(quarters) +
+               (flipX ? 'h' : '-') + (flipY ? 'v' : '-');
         if (borders) {
             for (int i = 0; i < 4; ++i) key += ',' + std::to_string(borders[i]);
         }
@@ -308,10 +310,9 @@ struct DrawContext {
         // a picture whose size changed since the last frame is being resized
         // continuously (an opening animation): its last resize is stretched
         // until the size holds for a frame
-        std::string family = std::to_string(reinterpret_cast<std::uintptr_t>(drawing)) + '/' +
-                             std::to_string(tex.version()) + ':' + std::to_string(from.x) + ',' +
-                             std::to_string(from.y) + ',' + std::to_string(from.w) + ',' + std::to_string(from.h) +
-                             (borders ? 's' : '-');
+        std::string family = std::to_string(reinterpret_cast<std::uintptr_t>(drawing)) + '/';
+        family.append(key, 0, pictureEnd);
+        family += borders ? 's' : '-';
         auto& seen = sizes[family];
         bool moving = seen.frame == frame - 1 && (seen.w != dw || seen.h != dh);
         if (seen.frame != frame) {
