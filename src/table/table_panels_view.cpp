@@ -43,6 +43,8 @@ const Color kRed = Color::Rgb(0xE53935);
 
 constexpr Vec2 kCover{4000, 4000};
 constexpr int kRows = 4;
+// The buy-mouth items, in entry order.
+const char* const kZuiLabels[] = {"幺鸡", "缺一", "连六", "断幺", "五头", "独五", "砍子", "八只", "番子", "占庄"};
 
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false, TextAnchor align = TextAnchor::MiddleCenter) {
@@ -156,21 +158,22 @@ void BuildResultPanel(GameObject* canvas, UIManager& m) {
     GameObject* box = Dialog("resultPanel", canvas, "本局结算", {w, 660});
     Label("huTitle", box, {-w / 2 + 70, 262}, {120, 30}, "胡牌", TypeScale::kSmall, kGold, true);
     Label("zuiTitle", box, {-w / 2 + 70, -2}, {120, 30}, "买嘴", TypeScale::kSmall, kGold, true);
-    const char* huRows[] = {"seven", "chou", "hu", "xianting", "dianziting", "shisan", "zimo"};
     const char* huLabels[] = {"七对", "抽", "胡", "显听", "点子听", "显听自摸", "自摸"};
-    const char* zuiRows[] = {"yaoji", "queyi", "liu", "duanyao", "five", "duwu", "kan", "bazhi", "fanzhi", "zhuang"};
-    const char* zuiLabels[] = {"幺鸡", "缺一", "连六", "断幺", "五头", "独五", "砍子", "八只", "番子", "占庄"};
     for (int i = 0; i < kRows; ++i) {
         GameObject *dealer = nullptr, *creator = nullptr;
         PlayerRow hu = Row(box, "player" + std::to_string(i), 218 - 62.0f * i, w - 40, true, &dealer, &creator);
-        for (int j = 0; j < 7; ++j) Item(hu.grid, huRows[j], huLabels[j], {-w / 2 + 420 + 104.0f * j, 0}, 100);
+        for (int j = 0; j < 7; ++j) {
+            Item(hu.grid, UIManager::kHuRows[j], huLabels[j], {-w / 2 + 420 + 104.0f * j, 0}, 100);
+        }
         m.playerScorePanel[i] = Handle<GameObject>(hu.row);
         m.zhuangIcon[i] = Handle<GameObject>(dealer);
         m.creatorImgArr[i] = Handle<GameObject>(creator);
 
         GameObject* zuiDealer = nullptr;
         PlayerRow zui = Row(box, "maizui" + std::to_string(i), -46 - 62.0f * i, w - 40, false, &zuiDealer, nullptr);
-        for (int j = 0; j < 10; ++j) Item(zui.grid, zuiRows[j], zuiLabels[j], {-w / 2 + 300 + 78.0f * j, 0}, 74);
+        for (int j = 0; j < 10; ++j) {
+            Item(zui.grid, UIManager::kZuiRows[j], kZuiLabels[j], {-w / 2 + 300 + 78.0f * j, 0}, 74);
+        }
         GameObject* total = ui::Make("total", zui.row, {w / 2 - 90, 0}, {120, 56});
         Label("Text", total, {0, 12}, {120, 24}, "合计", TypeScale::kSmall, kHint);
         Label("score", zui.row, {w / 2 - 90, -12}, {120, 34}, "0", TypeScale::kTitle, kGold, true);
@@ -185,12 +188,13 @@ void BuildResultPanel(GameObject* canvas, UIManager& m) {
 void BuildTuidaohuPanel(GameObject* canvas, UIManager& m) {
     const float w = 1000;
     GameObject* box = Dialog("tuidaohuResultPanel", canvas, "推倒胡 本局结算", {w, 420});
-    const char* rows[] = {"zhuang", "hu", "zimo", "xianting", "xiantingzimo"};
     const char* labels[] = {"庄", "胡", "自摸", "显听", "显听自摸"};
     for (int i = 0; i < kRows; ++i) {
         GameObject *dealer = nullptr, *creator = nullptr;
         PlayerRow r = Row(box, "player" + std::to_string(i), 110 - 68.0f * i, w - 40, true, &dealer, &creator);
-        for (int j = 0; j < 5; ++j) Item(r.grid, rows[j], labels[j], {-w / 2 + 440 + 112.0f * j, 0}, 108);
+        for (int j = 0; j < 5; ++j) {
+            Item(r.grid, UIManager::kTuidaoRows[j], labels[j], {-w / 2 + 440 + 112.0f * j, 0}, 108);
+        }
         m.tuidaohuPlayerPanel[i] = Handle<GameObject>(r.row);
         m.tuidaohuzhuangIcon[i] = Handle<GameObject>(dealer);
         m.tdCreatorImgArr[i] = Handle<GameObject>(creator);
@@ -326,7 +330,6 @@ GameObject* BuildCircleEndPanel(GameObject* canvas, UIManager& m, GameObject* co
 GameObject* BuildMaiZuiPanel(GameObject* canvas) {
     GameObject* box = Dialog("maizuiPanel", canvas, "买嘴", {1060, 520}, false);
     auto* fuc = box->AddComponent<MaiZuiFuc>();
-    const char* labels[] = {"幺鸡", "缺一", "连六", "断幺", "五头", "独五", "砍子", "八只", "番子", "占庄"};
     const int values[] = {0, 1, 2};
     const char* valueLabels[] = {"不买", "1嘴", "2嘴"};
     for (int k = 0; k < MaiZuiFuc::kItems; ++k) {
@@ -334,7 +337,7 @@ GameObject* BuildMaiZuiPanel(GameObject* canvas) {
         float y = 150 - 66.0f * (k % 5);
         GameObject* row = ui::Make("item" + std::to_string(k), box, {x, y}, {500, 58});
         auto* group = row->AddComponent<ToggleGroup>();
-        Label("name", row, {-200, 0}, {90, 50}, labels[k], TypeScale::kBody, kIvory, true);
+        Label("name", row, {-200, 0}, {90, 50}, kZuiLabels[k], TypeScale::kBody, kIvory, true);
         for (int v = 0; v < 3; ++v) {
             GameObject* o = ui::Make("v" + std::to_string(values[v]), row, {-90 + 120.0f * v, 0}, {116, 56});
             Image* back = Picture("Background", o, {-36, 0}, {34, 34}, "ui/toggle_off", Image::Type::Simple, true);

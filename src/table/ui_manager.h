@@ -150,6 +150,12 @@ public:
     void SetValue();
     void SetValueZui();
     void SetValueTuidaohu();
+    // The item rows of each player row, "grid/<name>" with its text "value": the
+    // hu rows, buy-mouth rows and push-down rows, in entry order.
+    static constexpr const char* kHuRows[] = {"seven", "chou", "hu", "xianting", "dianziting", "shisan", "zimo"};
+    static constexpr const char* kZuiRows[] = {"yaoji", "queyi", "liu",   "duanyao", "five",
+                                               "duwu",  "kan",   "bazhi", "fanzhi",  "zhuang"};
+    static constexpr const char* kTuidaoRows[] = {"zhuang", "hu", "zimo", "xianting", "xiantingzimo"};
 
     // The seat of server seat `pos` / of player index `index` in nodeList, or null.
     PlayerNode* SeatByPos(int pos) const;

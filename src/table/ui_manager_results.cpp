@@ -17,10 +17,6 @@ namespace {
 constexpr int kRows = 4;
 constexpr const char* kMouthsError = "发送买嘴数据不对！！！！！";
 
-const char* const kHuRows[] = {"seven", "chou", "hu", "xianting", "dianziting", "shisan", "zimo"};
-const char* const kZuiRows[] = {"yaoji", "queyi", "liu", "duanyao", "five", "duwu", "kan", "bazhi", "fanzhi", "zhuang"};
-const char* const kTuidaoRows[] = {"zhuang", "hu", "zimo", "xianting", "xiantingzimo"};
-
 void SetShown(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
