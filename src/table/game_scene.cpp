@@ -36,17 +36,20 @@ const Color kDark = Color::Rgb(0x3A2A0A);
 constexpr Vec2 kOptionCell{116, 76};
 constexpr float kOptionGap = 12;
 
+// A ClickUIAction of the button's own, whose `handler` (if any) the click runs.
+void OwnAction(Button* b, void (ClickUIAction::*handler)()) {
+    Handle<ClickUIAction> h(b->gameObject()->AddComponent<ClickUIAction>());
+    if (!handler) return;
+    b->onClick.AddListener([h, handler] {
+        if (ClickUIAction* a = h.get()) (a->*handler)();
+    });
+}
+
 // An option button bound to a draw or claim answer of its own ClickUIAction.
 GameObject* OptionButton(GameObject* row, const std::string& name, const std::string& label, const std::string& sprite,
                          Color textColor, void (ClickUIAction::*handler)()) {
     Button* b = MakeButton(name, row, {0, 0}, kOptionCell, sprite, label, TypeScale::kTitle, textColor);
-    auto* action = b->gameObject()->AddComponent<ClickUIAction>();
-    Handle<ClickUIAction> h(action);
-    if (handler) {
-        b->onClick.AddListener([h, handler] {
-            if (ClickUIAction* a = h.get()) (a->*handler)();
-        });
-    }
+    OwnAction(b, handler);
     b->gameObject()->SetActive(false);
     return b->gameObject();
 }
@@ -60,11 +63,7 @@ GameObject* KongChoice(GameObject* row, int k) {
     ui::Label("label", o, {34, 2}, {56, 60}, "杠", TypeScale::kTitle, kDark, true);
     auto* value = o->AddComponent<SetAnGangImageValue>();
     value->childern = {Handle<Image>(face)};
-    auto* action = o->AddComponent<ClickUIAction>();
-    Handle<ClickUIAction> h(action);
-    b->onClick.AddListener([h] {
-        if (ClickUIAction* a = h.get()) a->GangSelfSelect();
-    });
+    OwnAction(b, &ClickUIAction::GangSelfSelect);
     o->SetActive(false);
     return o;
 }
@@ -147,24 +146,12 @@ GameObject* BuildGameScene(bool ipad) {
     // Ready, early start and invite, in the free centre before a hand.
     const float readyY = -H + 200;
     Button* ready = MakeButton("readyBtn", canvas, {0, readyY}, {200, 72}, "ui/button", "准备", TypeScale::kTitle, kDark);
-    {
-        auto* a = ready->gameObject()->AddComponent<ClickUIAction>();
-        Handle<ClickUIAction> h(a);
-        ready->onClick.AddListener([h] {
-            if (ClickUIAction* x = h.get()) x->responseReady();
-        });
-    }
+    OwnAction(ready, &ClickUIAction::responseReady);
     ready->gameObject()->SetActive(false);
     m->readyBtn = Handle<GameObject>(ready->gameObject());
     Button* early = MakeButton("earlyReadyBtn", canvas, {-250, readyY}, {200, 72}, "ui/button_blue", "提前开局",
                                TypeScale::kBody, kIvory);
-    {
-        auto* a = early->gameObject()->AddComponent<ClickUIAction>();
-        Handle<ClickUIAction> h(a);
-        early->onClick.AddListener([h] {
-            if (ClickUIAction* x = h.get()) x->EarlyReady();
-        });
-    }
+    OwnAction(early, &ClickUIAction::EarlyReady);
     early->gameObject()->SetActive(false);
     m->earlyReadyBtn = Handle<GameObject>(early->gameObject());
     Button* share = MakeButton("shareBtn", canvas, {250, readyY}, {200, 72}, "ui/button_blue", "邀请好友",
