@@ -7,6 +7,7 @@
 
 #include "connection/loom_fixture.h"
 #include "connection/scene_loader.h"
+#include "platform/wire.h"
 
 namespace mj::test {
 namespace {
@@ -100,8 +101,17 @@ TEST_F(Dispatch, MethodTable) {
         ConnectionHooks::createRoomCreated = 5;
         int shown = popup->shownCount;
         loom->isWaitMsg = true;
+        // The wait ends as a line's dispatch starts; its log line says the dispatch has run, so no
+        // line of this row is still on its way when the next one is sent.
+        auto tree = wire::ParseTree(row.line);
+        const std::string method = tree ? tree.value().value("method", "") : "";
+        const std::string logged = "TestLoom:" + method;
+        const int before = h.log().Count(logged);
         ASSERT_TRUE(server.SendLine(row.line));
         ASSERT_TRUE(Await([&] { return !loom->isWaitMsg.load(); }));  // every line clears the watchdog
+        if (!method.empty()) {
+            ASSERT_TRUE(Await([&] { return h.log().Count(logged) > before; }));
+        }
         ASSERT_TRUE(Deliver(""));
         for (auto& [dest, q] : Queues()) {
             if (dest == row.dest) {
