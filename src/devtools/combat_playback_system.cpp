@@ -5,7 +5,9 @@
 #include "connection/table_messages.h"
 #include "devtools/combat_recorder.h"
 #include "platform/log.h"
+#include "platform/settings.h"
 #include "platform/wire.h"
+#include "shared/online_game_info.h"
 #include "table/player_node.h"
 #include "table/player_result.h"
 #include "table/table_timer.h"
@@ -37,7 +39,21 @@ void CombatPlaybackSystem::Queue() {
     }
 }
 
-void CombatPlaybackSystem::Start() { ReStart(); }
+CombatPlaybackSystem::CombatPlaybackSystem() : recordingUid(Settings::GetInt("devtools.combatPlaybackUid")) {}
+
+void CombatPlaybackSystem::Start() {
+    if (recordingUid > 0) {
+        uidBefore_ = OnlineGameInfo::uid.load();
+        uidTaken_ = true;
+        OnlineGameInfo::uid = recordingUid;
+    }
+    ReStart();
+}
+
+void CombatPlaybackSystem::OnDestroy() {
+    if (uidTaken_ && OnlineGameInfo::uid.load() == recordingUid) OnlineGameInfo::uid = uidBefore_;
+    uidTaken_ = false;
+}
 
 void CombatPlaybackSystem::ReStart() {
     Queue();

@@ -15,8 +15,14 @@ public:
     float timeSpeed = 1;   // replay speed factor; kept positive
     float startTime = 0;   // recorded clock of the last time line applied (0: not set)
     std::deque<std::string> stepQueue;
+    // The user id of the player who made the recording: while it plays the
+    // table takes it as its own, so that player sits at the bottom. 0 keeps
+    // the signed-in player's id.
+    int recordingUid = 0;
 
+    CombatPlaybackSystem();
     void Start() override;
+    void OnDestroy() override;
     // Queues the whole recording again behind what is still queued, and runs.
     void ReStart();
     // A factor of 0 or below is refused (the waits would be endless or negative).
@@ -31,6 +37,8 @@ private:
     void Queue();
     // One table line; false when the line cannot be read (the chain stops, the rest stays queued).
     bool Apply(const std::string& method, const std::string& line);
+    bool uidTaken_ = false;
+    int uidBefore_ = 0;
 };
 
 }  // namespace mj

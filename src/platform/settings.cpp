@@ -49,6 +49,7 @@ const std::vector<SettingInfo>& DefaultsTable() {
         {"devtools.snapshots", "false", K::Bool, false, "the table scene makes a labelled random table every 0.75 s, with its picture, in the data folder"},
         {"devtools.combatRecorder", "false", K::Bool, false, "record every table line the table accepts into CombatRecorder.txt in the data folder"},
         {"devtools.combatPlayback", "", K::Text, false, "a recording of table lines that the table scene plays without a server; empty: none"},
+        {"devtools.combatPlaybackUid", "0", K::Int, false, "user id of the player who made that recording, seated at the bottom while it plays; 0: the signed-in player", 0, 2147483647},
         {"devtools.pluginName", "com.example.plugin.SamplePlugin", K::Text, false, "class name of the sample native plugin (developer tools)"},
         {"devtools.sharePageUrl", "http://127.0.0.1:8080/", K::Text, false, "page shared by the WeChat share test (developer tools)"},
         {"devtools.shareTitle", "Test page", K::Text, false, "title of the shared test page (developer tools)"},

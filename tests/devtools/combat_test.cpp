@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
+#include "platform/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
@@ -104,6 +106,73 @@ TEST_F(Combat, TheRecordingPlaysAtItsPaceAndSpeedTwoHalvesTheWaits) {
     const double fast = h.engine().time() - start2;
     EXPECT_NEAR(fast, normal / 2, 0.2);
     EXPECT_EQ(TableState(), end);
+}
+
+// The tiles the bottom seat shows, sorted: its hand row and drawn tile, or (`atEnd`) its end-of-hand row.
+std::vector<int> BottomTiles(bool atEnd = false) {
+    std::vector<int> out;
+    UIManager* t = UIManager::_instance;
+    if (!t || t->nodeList.empty() || !t->nodeList[0].get()) return out;
+    PlayerNode* bottom = t->nodeList[0].get();
+    std::vector<GameObject*> rows;
+    if (atEnd) {
+        if (PlayerResult* r = bottom->result.get()) rows = {r->resultRoot.get(), r->resultfetchRoot.get()};
+    } else {
+        rows.push_back(bottom->handCardRoot.get());
+        if (PlayerFetchCard* fetch = bottom->fetchCard.get()) rows.push_back(fetch->fetchRoot.get());
+    }
+    for (GameObject* row : rows) {
+        if (!row) continue;
+        for (GameObject* c : row->Children()) {
+            if (auto code = tiles::ParseInt(c->name())) out.push_back(*code);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(Combat, TheShippedHandIsWatchedFromTheRecordingPlayersSeat) {
+    // The watch runs without signing in; the setting names who recorded the hand (user 1001, seat 1).
+    OnlineGameInfo::uid = -1;
+    Settings::Set("devtools.combatPlaybackUid", 1001);
+    CombatPlaybackSystem* p = Play(ReadAll(SourceDir() + "/recordings/four_player_hand.txt"));
+    Settings::ResetToDefaults();
+    EXPECT_EQ(p->recordingUid, 1001);
+    h.Frames(1);
+    std::vector<std::vector<int>> seen;
+    const double start = h.engine().time();
+    while (!p->stepQueue.empty() && h.engine().time() - start < 120) {
+        h.Frames(1);
+        std::vector<int> now = BottomTiles();
+        if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+    }
+    h.Advance(1);
+    ASSERT_TRUE(p->stepQueue.empty());
+    UIManager* table = UIManager::_instance;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->nodeList[0]->pos, 1);
+    EXPECT_EQ(table->nodeList[0]->uid, 1001);
+    EXPECT_EQ(OnlineGameInfo::pos.load(), 1);
+    // The bottom hand is seat 1's deal, then draws a 5, plays the 9, pungs the 14s, plays the 31 and draws the winning 33.
+    const std::vector<int> dealt{1, 2, 3, 5, 5, 9, 14, 14, 20, 21, 22, 31, 33};
+    const std::vector<std::vector<int>> steps{
+        dealt,
+        {1, 2, 3, 5, 5, 5, 9, 14, 14, 20, 21, 22, 31, 33},
+        {1, 2, 3, 5, 5, 5, 14, 14, 20, 21, 22, 31, 33},
+        {1, 2, 3, 5, 5, 5, 20, 21, 22, 31, 33},
+        {1, 2, 3, 5, 5, 5, 20, 21, 22, 33},
+        {1, 2, 3, 5, 5, 5, 20, 21, 22, 33, 33},
+    };
+    auto at = seen.begin();
+    for (const auto& step : steps) {
+        at = std::find(at, seen.end(), step);
+        ASSERT_NE(at, seen.end()) << "bottom hand never held step " << (&step - &steps[0]) << " in order";
+    }
+    // At the end the bottom row lays open that same winning hand.
+    EXPECT_EQ(BottomTiles(true), steps.back());
+    // Leaving the watch gives the id back.
+    DestroyImmediate(p->gameObject());
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
 }
 
 TEST_F(Combat, TimeLinesPaceTheLinesBetweenThem) {
