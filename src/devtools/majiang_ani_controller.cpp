@@ -1,6 +1,7 @@
 #include "devtools/majiang_ani_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "devtools/ma_jiang.h"
 #include "devtools/player_out_grid.h"
@@ -35,7 +36,7 @@ void MajiangAniController::Init() {
         return;
     }
     // a second Init replaces the tiles instead of adding 136 more to the ring
-    StopCoroutine(deal_);
+    StopDeal();
     for (GameObject* tile : majiangList) {
         if (tile && !tile->IsDestroyed()) DestroyImmediate(tile);
     }
@@ -72,7 +73,7 @@ void MajiangAniController::SortMajiang() {
 }
 
 void MajiangAniController::HideAllCard() {
-    StopCoroutine(deal_);
+    StopDeal();
     for (GameObject* tile : majiangList) {
         if (!tile || tile->IsDestroyed()) continue;
         Tweens::KillAll(tile);
@@ -81,8 +82,14 @@ void MajiangAniController::HideAllCard() {
     }
 }
 
-void MajiangAniController::Deal() {
+void MajiangAniController::StopDeal() {
     StopCoroutine(deal_);
+    dealing_ = false;
+    drawsAfterDeal_ = 0;
+}
+
+void MajiangAniController::Deal() {
+    StopDeal();
     deal_ = StartCoroutine(DealMajiang());
 }
 
@@ -126,6 +133,7 @@ Task MajiangAniController::DealMajiang() {
         Log::Error("MajiangAniController: the tiles are not made (Init)");
         co_return;
     }
+    dealing_ = true;
     int n = Wrap(fromMajiangIndex, kTileCount);
     const int d = Wrap(fromPlayerIndex, 4);
     for (int a = 0; a < 3; ++a) {
@@ -150,6 +158,9 @@ Task MajiangAniController::DealMajiang() {
     first->SetName("firstcard");
     lastDirTransform = first->parent();
     Log::Info("lastDirTransform=======================" + (lastDirTransform ? lastDirTransform->name() : std::string()));
+    dealing_ = false;
+    // the wall to draw from is known only now
+    for (int pending = std::exchange(drawsAfterDeal_, 0); pending > 0; --pending) PlayerGetCard();
 }
 
 GameObject* MajiangAniController::GetCard() {
@@ -173,6 +184,10 @@ GameObject* MajiangAniController::GetCard() {
 }
 
 void MajiangAniController::PlayerGetCard() {
+    if (dealing_) {
+        ++drawsAfterDeal_;
+        return;
+    }
     GameObject* hand = Hand(player_getcard);
     if (!hand) {
         Log::Error("PlayerGetCard: no seat " + std::to_string(player_getcard));

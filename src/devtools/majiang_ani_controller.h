@@ -61,12 +61,17 @@ public:
     void UpdateCards(PlayerOutGrid* outgrid);
     void PlayPush() {}
     void OpenBao(int /*index*/) {}
+    // True from the deal's first block until its last tile is placed.
+    bool Dealing() const { return dealing_; }
 
 private:
     // Puts a dealt tile at hand position x of the seat.
     void GiveTile(int seat, GameObject* tile, float x, int handPosition, bool animate);
     GameObject* Hand(int seat) const;
+    void StopDeal();
     TaskId deal_;
+    bool dealing_ = false;
+    int drawsAfterDeal_ = 0;  // draws asked for while the deal runs: made when it ends
 };
 
 }  // namespace mj

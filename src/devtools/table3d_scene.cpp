@@ -35,6 +35,7 @@ constexpr float kLenScale = 1.03f;
 constexpr float kHeightScale = 0.77f;
 constexpr float kHandScale = 0.77f;  // a hand step of 0.4 is a tile and a hair
 constexpr float kTableHalf = 4.0f;
+constexpr float kHandLean = 15.0f;  // hands lean back from upright, faces toward their seat
 
 const Color kTileBack = Color::Rgb(0x1F5FBF);
 const Color kTileBody = Color::Rgb(0xF3ECD8);
@@ -100,6 +101,12 @@ std::shared_ptr<Texture> MakeTileFaceSheet(MaJiangOffset& offsets) {
     return sheet;
 }
 
+void GiveSetFaces(MajiangAniController& controller) {
+    for (std::size_t i = 0; i < controller.majiangScriptList.size(); ++i) {
+        if (MaJiang* tile = controller.majiangScriptList[i]) tile->ChangeModel(std::to_string(1 + (i / 4) % 34));
+    }
+}
+
 MajiangAniController* BuildTable3DScene() {
     GameObject* world = Node("Table3D", nullptr, glm::vec3(0.0f));
     world->AddComponent<Scene3DPass>();
@@ -147,7 +154,7 @@ MajiangAniController* BuildTable3DScene() {
     const float wallDistance = wallLength / 2 + 0.32f;
     const float bottomLevel = kTileModel.y * kTileWidth / 2;
     const glm::quat faceDown = Transform3D::FromEuler({180, 0, 0});
-    const glm::quat standing = Transform3D::FromEuler({90, 0, 0});
+    const glm::quat standing = Transform3D::FromEuler({90 - kHandLean, 0, 0});
     for (int seat = 0; seat < 4; ++seat) {
         glm::quat yaw = Yaw(seat);
         glm::vec3 wallAt = yaw * glm::vec3(-wallLength / 2 + kTileWidth / 2, bottomLevel, wallDistance);
@@ -155,7 +162,7 @@ MajiangAniController* BuildTable3DScene() {
             Node("wall_" + std::to_string(seat), world, wallAt, yaw * faceDown, glm::vec3(kTileWidth)));
 
         const float handStep = MajiangAniController::kHandStep * kHandScale;
-        glm::vec3 handAt = yaw * glm::vec3(-6.5f * handStep, kTileModel.z * kTileWidth / 2, wallDistance + 0.72f);
+        glm::vec3 handAt = yaw * glm::vec3(-6.5f * handStep, kTileModel.z * kTileWidth / 2 + 0.03f, wallDistance + 0.72f);
         controller->playerPositionList.push_back(
             Node("player_" + std::to_string(seat), world, handAt, yaw * standing, glm::vec3(kHandScale)));
 
@@ -175,10 +182,10 @@ MajiangAniController* BuildTable3DScene() {
     camera->fieldOfView = 42.0f;
     auto* cameras = world->AddComponent<CameraController>();
     cameras->mcamera = cameraObject;
-    cameras->idlePosution = {0, 11.5f, 8.2f};
-    cameras->idleRoation = {-54, 0, 0};
-    cameras->onGameStartPosition = {0, 6.4f, 9.6f};
-    cameras->onGameStartRoation = {-36, 0, 0};
+    cameras->idlePosution = {0, 4.6f, 8.8f};
+    cameras->idleRoation = {-30, 0, 0};
+    cameras->onGameStartPosition = {0, 3.6f, 7.8f};
+    cameras->onGameStartRoation = {-27, 0, 0};
     Transform3D* ct = cameraObject->GetComponent<Transform3D>();
     ct->localPosition = cameras->idlePosution;
     ct->SetLocalEuler(cameras->idleRoation);
@@ -196,9 +203,20 @@ MajiangAniController* BuildTable3DScene() {
     bar->AddComponent<BottomBar>()->canvas = canvas;
     AddButton(bar, "sortButton", -320, "洗牌", [controller] {
         controller->Init();
+        GiveSetFaces(*controller);
         controller->SortMajiang();
     });
-    AddButton(bar, "dealButton", -160, "发牌", [controller] { controller->Deal(); });
+    // A deal starts from full walls: a table already dealt or never made is stacked first.
+    AddButton(bar, "dealButton", -160, "发牌", [controller] {
+        if (controller->majiangList.size() < MajiangAniController::kTileCount) {
+            controller->Init();
+            GiveSetFaces(*controller);
+        }
+        int stacked = 0;
+        for (GameObject* wall : controller->directions) stacked += wall ? wall->childCount() : 0;
+        if (stacked < MajiangAniController::kTileCount) controller->SortMajiang();
+        controller->Deal();
+    });
     AddButton(bar, "drawButton", 0, "摸牌", [controller] { controller->PlayerGetCard(); });
     AddButton(bar, "startCameraButton", 160, "开局视角", [cameras] { cameras->OnGameStart(); });
     AddButton(bar, "overCameraButton", 320, "结束视角", [cameras] { cameras->OnGameOver(); });

@@ -17,6 +17,11 @@ inline constexpr int kSheetColumns = 9;
 inline constexpr int kSheetRows = 5;
 std::shared_ptr<Texture> MakeTileFaceSheet(MaJiangOffset& offsets);
 
+// Gives each tile of the ring the face of its place in a full set, four of
+// each code from 1 to 34, so a tile the deal gives no face of its own (the
+// dealer's last two, the drawn ones, the other seats' discards) still shows one.
+void GiveSetFaces(MajiangAniController& controller);
+
 // Builds the scene and returns its controller.
 MajiangAniController* BuildTable3DScene();
 

@@ -39,6 +39,14 @@ TEST(Table3DScene, ButtonsWorkTheTableAndLeavingClearsIt) {
     EXPECT_EQ(c->playerPositionList[0]->childCount(), 14);
     tap("Canvas/buttons/drawButton");
     EXPECT_EQ(c->playerPositionList[0]->childCount(), 15);
+    // dealing again starts from full walls, and the draw after it finds its wall
+    tap("Canvas/buttons/dealButton");
+    h.Advance(5.5);
+    EXPECT_EQ(c->playerPositionList[0]->childCount(), 14);
+    for (int s = 1; s < 4; ++s) EXPECT_EQ(c->playerPositionList[s]->childCount(), 13);
+    tap("Canvas/buttons/drawButton");
+    EXPECT_EQ(c->playerPositionList[0]->childCount(), 15);
+    EXPECT_FALSE(h.log().Contains("no wall to draw from"));
     tap("Canvas/buttons/startCameraButton");
     h.Advance(0.6);
     EXPECT_EQ(c->GetComponent<CameraController>()->mcamera->GetComponent<Transform3D>()->localPosition,

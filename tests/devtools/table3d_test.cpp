@@ -1,6 +1,7 @@
 // The 3D table: walls, the deal with the jump tile, draws, discard grids, taps, camera poses and its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/scene3d/camera3d.h"
 #include "platform/scene3d/transform3d.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/tween.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"
@@ -36,7 +38,8 @@ protected:
         Screen::SetSize(1280, 720);
         c = BuildTable3DScene();
         h.Frames(1);  // Start: the grids' slots, the face table
-        c->Init();
+        c->Init();  // as the shuffle button does
+        GiveSetFaces(*c);
         c->SortMajiang();
     }
     GameObject* Tile(int i) { return c->majiangList.at(i); }
@@ -67,6 +70,73 @@ protected:
     Harness h;
     MajiangAniController* c = nullptr;
 };
+
+// Where a tile's face shows: its height and width in pixels, its top and bottom
+// edges (pixels from the top), and whether it turns toward the camera.
+struct FaceOnScreen {
+    float height = 0, width = 0, top = 0, bottom = 0, left = 0, right = 0;
+    bool towardCamera = false;
+};
+
+FaceOnScreen FaceOf(GameObject* tile) {
+    const glm::mat4 m = T(tile)->WorldMatrix();
+    const glm::vec3 s = tile->GetComponent<BoxRenderer3D>()->size;
+    auto at = [&](glm::vec3 local) { return glm::vec3(m * glm::vec4(local, 1.0f)); };
+    auto px = [&](glm::vec3 local) {
+        return Camera3D::Main()->WorldToScreen(at(local), Screen::width(), Screen::height()).screen;
+    };
+    const glm::vec2 top = px({0, s.y / 2, -s.z / 2}), bottom = px({0, s.y / 2, s.z / 2});
+    const glm::vec2 left = px({-s.x / 2, s.y / 2, 0}), right = px({s.x / 2, s.y / 2, 0});
+    const glm::vec3 normal = glm::vec3(m * glm::vec4(0, 1, 0, 0));
+    const glm::vec3 toCamera = T(Camera3D::Main()->gameObject())->position() - at({0, s.y / 2, 0});
+    return {glm::length(bottom - top), glm::length(right - left), std::min(top.y, bottom.y), std::max(top.y, bottom.y),
+            std::min(left.x, right.x), std::max(left.x, right.x), glm::dot(normal, toCamera) > 0};
+}
+
+// The opening pose, through the scene's buttons: shuffle, deal, and a draw asked for
+// at once (the deal is still running). Every own tile shows a face, readably, on screen.
+TEST_F(Table3D, TheOpeningPoseReadsEveryOwnFaceAndADrawRightAfterTheDealDraws) {
+    MaJiangData* data = MaJiangData::_instance;
+    ASSERT_NE(data, nullptr);
+    const glm::vec2 blank = data->matOffset.at("blank");
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        Screen::SetSize(width, height);
+        h.Frames(1);
+        auto tap = [&](const char* path) {
+            GameObject* b = GameObject::FindInScene(path);
+            ASSERT_NE(b, nullptr) << path;
+            EXPECT_TRUE(EventSystem::Get().TapObject(b)) << path;
+        };
+        tap("Canvas/buttons/sortButton");
+        tap("Canvas/buttons/dealButton");
+        h.Frames(1);
+        tap("Canvas/buttons/drawButton");
+        h.Advance(17 * 0.3 + 2.6);
+        EXPECT_FALSE(h.log().Contains("no wall to draw from")) << width;
+        EXPECT_FALSE(h.log().Contains("插入的位置不对")) << width;
+        ASSERT_EQ(Hand(0)->childCount(), 15) << width;
+        // the opening pose is the one the camera is still in
+        EXPECT_NEAR(glm::length(T(Camera3D::Main()->gameObject())->localPosition - CameraController::_instance->idlePosution),
+                    0, kEps);
+        GameObject* buttons = GameObject::FindInScene("Canvas/buttons");
+        ASSERT_NE(buttons, nullptr);
+        float barTop = static_cast<float>(height);  // pixels from the top
+        for (Vec2 corner : WorldCorners(buttons)) barTop = std::min(barTop, height - corner.y);
+        for (int k = 0; k < 15; ++k) {
+            GameObject* tile = Hand(0)->GetChild(k);
+            EXPECT_NE(tile->GetComponent<MaJiang>()->mrender->materials[2].offset, blank) << width << " tile " << k;
+            FaceOnScreen f = FaceOf(tile);
+            EXPECT_TRUE(f.towardCamera) << width << " tile " << k;
+            EXPECT_GE(f.height, 40.0f) << width << " tile " << k;
+            EXPECT_GE(f.width, 28.0f) << width << " tile " << k;
+            EXPECT_GT(f.top, 0.0f) << width << " tile " << k;
+            EXPECT_GT(f.left, 0.0f) << width << " tile " << k;
+            EXPECT_LT(f.right, static_cast<float>(width)) << width << " tile " << k;
+            EXPECT_LT(f.bottom, barTop) << width << " tile " << k;  // clear of the button row
+        }
+        c->HideAllCard();
+    }
+}
 
 TEST_F(Table3D, WallsStackTheRingInOrder) {
     ASSERT_EQ(c->majiangList.size(), 136u);
@@ -306,6 +376,7 @@ TEST_F(Table3D, PictureOfTheDealtWalls) {
         ASSERT_TRUE(view.ok());
         if (c->majiangList[0]->parent() != c->directions[0]) {
             c->Init();
+            GiveSetFaces(*c);
             c->SortMajiang();
         }
         DealAll(0, 0);
