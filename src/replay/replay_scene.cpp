@@ -1,6 +1,7 @@
 #include "replay/replay_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "connection/hide_loading_panel.h"
 #include "connection/scene_init.h"
@@ -27,6 +28,8 @@ const Color kIvory = Color::Rgb(0xF7F1E1);
 const Color kGold = Color::Rgb(0xF4B548);
 const Color kHint = Color{0.85f, 0.9f, 0.86f, 1};
 const Color kDark = Color::Rgb(0x3A2A0A);
+// Step buttons stay 44 px high on screen when a 4:3 table shrinks to a wide screen (by 3/4).
+constexpr float kControlHeight = 60;
 
 // The replay view beside a seat built like the live table's.
 void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
@@ -71,6 +74,26 @@ void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
         pb->moveHandRoot = false;
     }
 }
+
+// While no replay is loaded (no board and no steps) the room texts give way to a line saying so.
+class EmptyReplayNotice : public Component {
+public:
+    Handle<GameObject> notice;
+    std::vector<Handle<GameObject>> roomTexts;
+
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    void Refresh() {
+        SocketHistoryQueue* queue = SocketHistoryQueue::_instance;
+        const bool empty = !queue || (queue->headInfo.empty() && queue->messageQueue->Empty());
+        if (GameObject* n = notice.get(); n && n->activeSelf() != empty) n->SetActive(empty);
+        for (const auto& h : roomTexts) {
+            if (GameObject* o = h.get(); o && o->activeSelf() == empty) o->SetActive(!empty);
+        }
+    }
+};
 
 Text* Info(const std::string& name, GameObject* parent, Vec2 at, float width, const std::string& text, int size,
            Color color, bool bold = false) {
@@ -124,8 +147,19 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     notice->gameObject()->SetActive(false);
     m->noticeText = notice;
 
+    GameObject* none = ui::Make("noReplay", root, {0, 40}, {520, 150});
+    Image* noneBack = none->AddComponent<Image>();
+    noneBack->SetSprite(Resources::LoadSprite("ui/panel"));
+    noneBack->SetType(Image::Type::Sliced);
+    Info("noReplayTitle", none, {0, 28}, 480, "没有载入回放", ui::TypeScale::kTitle, kIvory, true);
+    Info("noReplayHint", none, {0, -26}, 480, "在战绩里选一局，就能在这里回放", ui::TypeScale::kBody, kHint);
+    none->SetActive(false);
+    auto* emptyNotice = root->AddComponent<EmptyReplayNotice>();
+    emptyNotice->notice = Handle<GameObject>(none);
+    emptyNotice->roomTexts = {Handle<GameObject>(info), Handle<GameObject>(left), Handle<GameObject>(m->gameCodeText.get()->gameObject())};
+
     // Step controls in the bottom-right corner, clear of the right seat and the own hand.
-    GameObject* controls = ui::Make("controls", root, {W - 84, -H + 190}, {140, 320});
+    GameObject* controls = ui::Make("controls", root, {W - 84, -H + 196}, {140, 340});
     Handle<PlaybackManager> hm(m);
     struct Control {
         const char* name;
@@ -140,14 +174,14 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     };
     float y = 120;
     for (const Control& c : buttons) {
-        Button* b = ui::MakeButton(c.name, controls, {0, y}, {128, 56}, "ui/button_blue", c.label, ui::TypeScale::kBody,
+        Button* b = ui::MakeButton(c.name, controls, {0, y}, {128, kControlHeight}, "ui/button_blue", c.label, ui::TypeScale::kBody,
                                    kIvory);
         b->onClick.AddListener([hm, act = c.act] {
             if (PlaybackManager* x = hm.get()) act(*x);
         });
-        y -= 62;
+        y -= kControlHeight + 6;
     }
-    Button* close = ui::MakeButton("closeBtn", controls, {0, y - 6}, {128, 56}, "ui/button", overlay ? "关闭" : "返回大厅",
+    Button* close = ui::MakeButton("closeBtn", controls, {0, y - 6}, {128, kControlHeight}, "ui/button", overlay ? "关闭" : "返回大厅",
                                    ui::TypeScale::kBody, kDark);
     if (overlay) {
         close->onClick.AddListener([h = Handle<GameObject>(parent)] {
@@ -165,7 +199,8 @@ GameObject* BuildPlaybackScene(bool ipad) {
     SocketHistoryQueue::Get();
     GameObject* canvas = GameObject::Create("Canvas");
     auto* c = canvas->AddComponent<Canvas>();
-    c->referenceResolution = {1280, 720};
+    // The whole design stays on screen: a 4:3 table on a wide screen shrinks instead of losing its edges.
+    c->referenceResolution = design;
     c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
     ui::Picture("bg", canvas, {0, 0}, {design.x + 400, design.y + 200}, Resources::LoadSprite("ui/felt"),
                 Image::Type::Simple, false);
