@@ -271,9 +271,15 @@ void AddRegistrationEntry(GameObject* canvas) {
     GameObject* reg = canvas->Find("phoneRegPanel");
     if (!box || !reg) return;
     BatchScope batch;
-    Vec2 size = box->size();
-    Button* b = MakeButton("btnPhoneReg", box, {size.x / 2 - 76, -size.y / 2 + 40}, {140, 52}, "手机注册", Look::Slate,
-                           TS::kSmall);
+    // The entry joins the sign-in button's row: the pair is centred in the box, the same height.
+    constexpr float kGap = 16, kWidth = 180;
+    GameObject* login = box->Find("btnLogin");
+    Vec3 row = login ? login->localPosition() : Vec3{0, -box->size().y / 2 + 60, 0};
+    const Vec2 loginSize = login ? login->size() : Vec2{0, 70};
+    const float left = -(loginSize.x + kGap + kWidth) / 2;
+    if (login) login->SetLocalPosition({left + loginSize.x / 2, row.y, row.z});
+    Button* b = MakeButton("btnPhoneReg", box, {left + loginSize.x + kGap + kWidth / 2, row.y}, {kWidth, loginSize.y},
+                           "手机注册", Look::Slate, TS::kBody);
     OpenOnClick(b, reg);
 }
 

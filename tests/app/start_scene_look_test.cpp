@@ -2,6 +2,7 @@
 // buttons, opaque boxes, and every control a 44 px target on screen at 1280x720 and 1024x768; screenshots of each panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,9 +22,6 @@
 
 namespace mj::test {
 namespace {
-
-// Controls that another part of the client adds to the start scene's panels.
-const std::vector<std::string> kForeign = {"btnPhoneReg"};
 
 class StartScene : public StartSceneLookTest {
 protected:
@@ -131,6 +129,54 @@ TEST_F(StartScene, BoxesAreOpaqueOnlyTheShadeDims) {
     }
 }
 
+// A control's rectangle on the screen (pixels, origin bottom left).
+struct ScreenBox {
+    float left, right, bottom, top;
+    float midY() const { return (bottom + top) / 2; }
+};
+ScreenBox BoxOf(GameObject* o) {
+    ScreenBox b{1e9f, -1e9f, 1e9f, -1e9f};
+    for (Vec2 c : WorldCorners(o)) {
+        b.left = std::min(b.left, c.x);
+        b.right = std::max(b.right, c.x);
+        b.bottom = std::min(b.bottom, c.y);
+        b.top = std::max(b.top, c.y);
+    }
+    return b;
+}
+
+TEST_F(StartScene, SignInAndPhoneRegistrationShareOneRowInsideTheAccountBox) {
+    for (const ShotSize& s : kShotSizes) {
+        SCOPED_TRACE(s.Name());
+        Boot(s);
+        Settle();
+        if (HasFatalFailure()) return;
+        Obj("Canvas/weChatLoginPanel")->SetActive(false);
+        Obj("Canvas/loginPanel")->SetActive(true);
+        h.engine().StepFrames(1, 0.0f);
+        GameObject* go = Obj("Canvas/loginPanel/box/btnLogin");
+        GameObject* reg = Obj("Canvas/loginPanel/box/btnPhoneReg");
+        ASSERT_NE(go, nullptr);
+        ASSERT_NE(reg, nullptr);
+        ASSERT_TRUE(reg->activeInHierarchy());
+        const ScreenBox box = BoxOf(Obj("Canvas/loginPanel/box")), a = BoxOf(go), b = BoxOf(reg);
+        // one row: the same middle and height, side by side without touching
+        EXPECT_NEAR(a.midY(), b.midY(), 1.0f);
+        EXPECT_NEAR(a.top - a.bottom, b.top - b.bottom, 1.0f);
+        EXPECT_LT(a.right, b.left);
+        for (const ScreenBox& k : {a, b}) {
+            EXPECT_GT(k.left, box.left + 8);
+            EXPECT_LT(k.right, box.right - 8);
+            EXPECT_GT(k.bottom, box.bottom + 8);
+            EXPECT_LT(k.top, box.top);
+        }
+        // the pair is centred in the box
+        EXPECT_NEAR(a.left - box.left, box.right - b.right, 2.0f);
+        ExpectReachable(reg, s);
+        Shot("start_sign_in_row_" + s.Name() + ".png");
+    }
+}
+
 TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
     // Shown one at a time, over the lobby; "" is the bare lobby.
     const char* panels[] = {"Canvas/weChatLoginPanel", "Canvas/loginPanel",    "",
@@ -154,8 +200,8 @@ TEST_F(StartScene, EveryControlIsA44PixelTargetOnScreenAtBothSizes) {
             // A plain message shows its close button only.
             if (std::string(path) == "PopupMessage/messagePanel") PopupMessage::_instance->ShowMessage("网络连接失败，请稍后重试");
             h.engine().StepFrames(1, 0.0f);
-            ExpectTargets(*path ? path : "Canvas/mainPanel_active", s, kForeign);
-            if (!*path) ExpectTargets("Canvas/bottomBar", s, kForeign);
+            ExpectTargets(*path ? path : "Canvas/mainPanel_active", s);
+            if (!*path) ExpectTargets("Canvas/bottomBar", s);
             Shot("start_" + name + "_" + s.Name() + ".png");
         }
     }
