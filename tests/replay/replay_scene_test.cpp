@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "replay/replay_scene.h"
 #include "replay/socket_history_queue.h"
@@ -77,6 +78,25 @@ TEST_F(ReplayScene, WithoutAReplayItSaysNoneIsLoadedInsteadOfBareRoomTexts) {
         EXPECT_FALSE(Shown("noReplay"));
         for (const char* text : {"roomInfo", "leftNum", "gameCodeText"}) EXPECT_TRUE(Shown(text)) << text;
     }
+}
+
+TEST_F(ReplayScene, ACopyOfTheOverlayTemplateSwitchesItsOwnNoticeAndTexts) {
+    // The live table shows a copy of its inactive replay canvas; the copy's line and texts are its own.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* original = BuildReplayOverlayTemplate(canvas, TableShape::Wide);
+    GameObject* copy = Instantiate(original, nullptr);
+    copy->SetActive(true);
+    h.Frames(1);
+    GameObject* none = copy->FindDeep("noReplay");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->activeInHierarchy());
+    EXPECT_FALSE(copy->FindDeep("roomInfo")->activeSelf());
+    EXPECT_TRUE(original->FindDeep("roomInfo")->activeSelf());
+    queue->SaveHead("[]");
+    h.Frames(1);
+    EXPECT_FALSE(none->activeSelf());
+    EXPECT_TRUE(copy->FindDeep("roomInfo")->activeSelf());
 }
 
 }  // namespace
