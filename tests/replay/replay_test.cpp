@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/input_field.h"
@@ -11,6 +12,7 @@
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/replay_download.h"
+#include "replay/replay_lines.h"
 #include "replay/replay_scene.h"
 #include "replay/socket_history_queue.h"
 #include "shared/const_info.h"
@@ -30,33 +32,10 @@
 namespace mj::test {
 namespace {
 
-std::string Board(const std::vector<int>& uids) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (std::size_t k = 0; k < uids.size(); ++k) {
-        rows.push_back({{"id", k}, {"uid", uids[k]}, {"room", "1_5"}, {"gameno", "777"}, {"dir", k}, {"lin", 1},
-                        {"own", 0}, {"score", 10 * static_cast<int>(k) - 15}, {"mouthscore", ""},
-                        {"nickname", "p" + std::to_string(k)}, {"head", ""}});
-    }
-    return rows.dump();
-}
-
-// A detail answer whose "process" joins `lines` with the given separators (cycled).
-std::string Detail(const std::vector<std::string>& lines, const std::vector<std::string>& seps = {"\r\n"}) {
-    std::string process;
-    for (std::size_t i = 0; i < lines.size(); ++i) process += lines[i] + seps[i % seps.size()];
-    nlohmann::json d = {{"id", 1}, {"gameno", "777"}, {"process", process}, {"result", nlohmann::json::array()},
-                        {"date", "2026-12-27"}};
-    return d.dump();
-}
-
-const std::string kDeal0 = R"({"method":"onShowBones","pos":0,"bones":"1=2=3=4=5=6=7=8=9=10=11=12=13=14"})";
-const std::string kDeal1 = R"({"method":"onShowBones","pos":1,"bones":"19=19=20=21=22=23=24=25=26=27=28=29=30"})";
-const std::string kDeal2 = R"({"method":"onShowBones","pos":2,"bones":"10=10=15=16=17=18=31=31=32=33=34=5=6"})";
-const std::string kDeal3 = R"({"method":"onShowBones","pos":3,"bones":"1=1=2=2=3=3=4=4=5=5=6=6=7"})";
-
 class Replay : public ::testing::Test {
 protected:
     Replay() {
+        Screen::SetSize(1280, 720);  // the launches pick the replay scene by the screen's shape
         ConstInfo::ResetForTests();
         OnlineGameInfo::ResetForTests();
         ConstInfo::ip = "127.0.0.1";
