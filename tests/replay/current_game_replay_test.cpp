@@ -20,6 +20,7 @@
 #include "support/screen_shot.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
+#include "table/ma_jiang_2d.h"
 #include "table/tile_util.h"
 
 namespace mj::test {
@@ -164,6 +165,20 @@ TEST_F(CurrentGameReplay, TheTableButtonReplaysTheGameOverTheUntouchedLiveTableA
         EXPECT_FALSE(s->gameObject()->IsChildOf(m->gameObject()->parent()));
     }
     EXPECT_EQ(replay->roomCodeText->text(), "654321");  // step 1, the heading, on the first frame
+    // The copy's controls drive the copy's controller.
+    GameObject* controls = replay->gameObject()->parent()->FindDeep("controls");
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(EventSystem::Get().TapObject(controls->Find("pauseBtn")));
+    h.Frames(1);
+    EXPECT_TRUE(replay->pause);
+    ASSERT_TRUE(EventSystem::Get().TapObject(controls->Find("fastBtn")));
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(replay->delayTime, 0.5f);
+    ASSERT_TRUE(EventSystem::Get().TapObject(controls->Find("normalBtn")));
+    ASSERT_TRUE(EventSystem::Get().TapObject(controls->Find("resumeBtn")));
+    h.Frames(1);
+    EXPECT_FALSE(replay->pause);
+    EXPECT_FLOAT_EQ(replay->delayTime, 1.0f);
     auto dealt = [&] {
         std::vector<int> n;
         for (PlayBackNode* s : seats) n.push_back(s->handCardRoot->childCount() + s->fetchRoot->childCount());
@@ -227,6 +242,50 @@ TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScen
         TryToDiscardEveryBottomTile(replay);
     }
     EXPECT_EQ(Requests(), before);
+}
+
+// The replay button on the table with a dealt hand, and the overlay over it, at both screen shapes.
+TEST(CurrentGameReplayLook, TheButtonCoversNoTileAndTheOverlayCoversTheTable) {
+    for (bool ipad : {false, true}) {
+        SCOPED_TRACE(ipad ? "4:3" : "16:9");
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        Harness h;
+        TestHttpServer http;
+        ConstInfo::ip = "127.0.0.1";
+        ConstInfo::servletPort = http.port();
+        http.ServeText(kBoardPath, Board(kUids));
+        http.ServeText(kDetailPath, Detail(kSteps));
+        const ShotSize size = ipad ? ShotSize{1024, 768} : ShotSize{1280, 720};
+        OffscreenView view(h, size.width, size.height);
+        ASSERT_TRUE(view.ok());
+        h.engine().scenes().Register("t", [ipad] { BuildTableScene(ipad); });
+        h.engine().scenes().LoadSceneNow("t");
+        h.Frames(1);
+        UIManager* table = UIManager::_instance;
+        ASSERT_NE(table, nullptr);
+        OnlineGameInfo::uid = 1001;
+        for (const std::string& line : {kJoin, kJoin3, kJoin4, kStartProcess, kStartGame}) table->HandleLine(line);
+        h.Advance(1.2);
+        GameObject* button = GameObject::FindInScene("btnPlayBack");
+        ASSERT_NE(button, nullptr);
+        ExpectReachable(button, size);
+        // No tile of any seat lies under the button.
+        const Rect at = WorldBounds(button);
+        for (const auto& seat : table->nodeList) {
+            for (auto* tile : seat->gameObject()->GetComponentsInChildren<MaJiang_2D>()) {
+                const Rect r = WorldBounds(tile->gameObject());
+                const bool apart = r.xMax() <= at.x || at.xMax() <= r.x || r.yMax() <= at.y || at.yMax() <= r.y;
+                EXPECT_TRUE(apart) << tile->gameObject()->Path();
+            }
+        }
+        EXPECT_TRUE(view.Shoot("table_replay_button_" + size.Name() + ".png"));
+        ASSERT_TRUE(EventSystem::Get().TapObject(button));
+        ASSERT_TRUE(h.Await([] { return PlaybackManager::_instance != nullptr; }));
+        h.Advance(5.0);
+        EXPECT_TRUE(view.Shoot("table_replay_overlay_" + size.Name() + ".png"));
+        if (SocketHistoryQueue::_instance) DestroyImmediate(SocketHistoryQueue::_instance->gameObject());
+    }
 }
 
 // The clipboard launcher against a desktop host activity and the loopback servlets.
