@@ -12,6 +12,7 @@
 #include "platform/host/host_activity.h"
 #include "replay/get_copy_data.h"
 #include "replay/play_back_node.h"
+#include "replay/player_back_current_game.h"
 #include "replay/playback_manager.h"
 #include "replay/replay_lines.h"
 #include "replay/replay_scene.h"
@@ -212,6 +213,17 @@ TEST_F(CurrentGameReplay, TheTableButtonReplaysTheGameOverTheUntouchedLiveTableA
     EXPECT_EQ(LiveTable(), live);
     ASSERT_NE(OpenOverlay(), nullptr);
     EXPECT_EQ(http.RequestsTo(kBoardPath).size(), 3u);
+
+    // A launch while an overlay is open replaces it; the new one steps.
+    GameObject* first = PlaybackManager::_instance->gameObject();
+    Handle<GameObject> firstHandle(first);
+    GameObject::FindInScene("PlayerBackCurrentGame")->GetComponent<PlayerBackCurrentGame>()->LoadGame();
+    ASSERT_TRUE(Await([&] { return !firstHandle.get(); }));
+    h.Frames(1);
+    replay = PlaybackManager::_instance;
+    ASSERT_NE(replay, nullptr);
+    Idle(replay->delayTime);
+    EXPECT_EQ(replay->Seats()[2]->handCardRoot->childCount(), 13);
 }
 
 TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScene) {
@@ -242,6 +254,12 @@ TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScen
         TryToDiscardEveryBottomTile(replay);
     }
     EXPECT_EQ(Requests(), before);
+    // The scene's close button goes back to the lobby.
+    GameObject* close = GameObject::FindInScene("closeBtn");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(EventSystem::Get().TapObject(close));
+    h.Frames(2);
+    EXPECT_EQ(h.engine().scenes().activeSceneName(), "roomMenu");
 }
 
 // The replay button on the table with a dealt hand, and the overlay over it, at both screen shapes.
