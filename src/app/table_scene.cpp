@@ -67,6 +67,17 @@ GameObject* BuildVoiceButton(GameObject* canvas, bool ipad) {
     return face->gameObject();
 }
 
+GameObject* BuildReplayButton(GameObject* canvas, PlayerBackCurrentGame* launcher) {
+    // Beside the settings button in the top-right bar, over no seat's tiles; on
+    // the canvas's right edge when the bar is missing.
+    GameObject* bar = canvas->FindDeep("tableButtons");
+    Vec2 at = bar ? Vec2{158, 0} : Vec2{580, 318};
+    Button* button = ui::MakeButton("btnPlayBack", bar ? bar : canvas, at, {100, 56}, "ui/panel", "回放",
+                                    ui::TypeScale::kBody, kIvory);
+    button->onClick.AddPersistentCall(launcher, "LoadGame");
+    return button->gameObject();
+}
+
 GameObject* BuildTableScene(bool ipad) {
     const TableShape shape = ipad ? TableShape::Square : TableShape::Wide;
     GameObject* canvas = BuildGameScene(ipad);
@@ -92,7 +103,9 @@ GameObject* BuildTableScene(bool ipad) {
     // The replay of the game being played, over the table.
     GameObject* overlay = BuildReplayOverlayTemplate(canvas, shape);
     GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});
-    launcher->AddComponent<PlayerBackCurrentGame>()->playerbackCanver = overlay;
+    auto* current = launcher->AddComponent<PlayerBackCurrentGame>();
+    current->playerbackCanver = overlay;
+    BuildReplayButton(canvas, current);
     // Developer tools, when the settings ask for them.
     if (Settings::GetBool("devtools.snapshots")) BuildSnapshotGenerator(canvas, shape);
     if (Settings::GetBool("devtools.combatRecorder")) {

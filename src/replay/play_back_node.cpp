@@ -8,6 +8,7 @@
 #include "platform/ui/tween.h"
 #include "replay/playback_manager.h"
 #include "shared/online_game_info.h"
+#include "table/lay_oout_group_player1.h"
 #include "table/ma_jiang_2d.h"
 #include "table/out_bone_audio_effect.h"
 #include "table/pg_audio_effect.h"
@@ -17,6 +18,7 @@
 #include "table/player_pg.h"
 #include "table/player_result.h"
 #include "table/player_show_hu.h"
+#include "table/tap_majiang_2d.h"
 #include "table/tile_util.h"
 
 namespace mj {
@@ -29,13 +31,27 @@ bool IsReplayFlower(int code) {
     return false;
 }
 
+// Codes 35 and up are the flower tiles proper (see tile_faces.h); they get a smaller face.
+constexpr int kFirstFlowerCode = 35;
+constexpr float kFlowerFaceScale = 0.45f;
+
+// A replay tile: a copy of the template that takes no input. The own seat's
+// templates are the live hand tile, which discards on a tap-tap or a drag.
+GameObject* MakeTile(const GameObject* prefab, GameObject* parent, const std::string& code) {
+    GameObject* tile = tiles::Make(prefab, parent, code);
+    if (tile) {
+        for (auto* tap : tile->GetComponentsInChildren<TapMajiang_2D>(true)) DestroyImmediate(tap);
+    }
+    return tile;
+}
+
 // A hidden place holder, then the fourth tile of a kong, under `parent`.
 void AddKongFourth(const GameObject* prefab, GameObject* parent, const std::string& code) {
-    if (GameObject* spacer = tiles::Make(prefab, parent, code)) {
+    if (GameObject* spacer = MakeTile(prefab, parent, code)) {
         if (auto* image = spacer->GetComponent<Image>()) image->SetEnabled(false);
         for (GameObject* c : spacer->Children()) c->SetActive(false);
     }
-    tiles::Make(prefab, parent, code);
+    MakeTile(prefab, parent, code);
 }
 
 int CodeOf(const GameObject* tile) {
@@ -60,8 +76,8 @@ void PlayBackNode::InitHandCard(const std::string& bones) {
     if (bones.find('=') == std::string::npos) return;
     std::vector<std::string> codes = tiles::Split(bones, '=', false);
     const std::size_t n = std::min<std::size_t>(codes.size(), 13);
-    for (std::size_t i = 0; i < n; ++i) tiles::Make(handCardPrefab.get(), handCardRoot.get(), codes[i]);
-    if (codes.size() == 14) tiles::Make(handCardPrefab.get(), fetchRoot.get(), codes[13]);
+    for (std::size_t i = 0; i < n; ++i) MakeTile(handCardPrefab.get(), handCardRoot.get(), codes[i]);
+    if (codes.size() == 14) MakeTile(handCardPrefab.get(), fetchRoot.get(), codes[13]);
     StartCoroutine(SortLater());
 }
 
@@ -101,7 +117,7 @@ void PlayBackNode::FetchBone(const std::string& code) {
             }
         }
     }
-    GameObject* tile = tiles::Make(cardPrefab.get(), fetchRoot.get(), code);
+    GameObject* tile = MakeTile(cardPrefab.get(), fetchRoot.get(), code);
     if (tile && !tile->GetComponent<MaJiang_2D>()) Log::Info("FetchCard没有MaJiang_2D");
     if (GameObject* slot = fetchRoot.get()) {
         auto* grid = slot->GetComponent<GridLayoutGroup>();
@@ -138,7 +154,7 @@ void PlayBackNode::OutBone(const std::string& code) {
     if (!value) return;
     if (!IsReplayFlower(*value) && OutBoneAudioEffect::_instance) OutBoneAudioEffect::_instance->PlayAudioByName(code);
     DestroyHandCard(code);
-    GameObject* pending = tiles::Make(outCardPrefab.get(), outRoot.get(), code);
+    GameObject* pending = MakeTile(outCardPrefab.get(), outRoot.get(), code);
     if (GameObject* slot = fetchRoot.get()) {
         if (GameObject* drawn = tiles::FirstChild(slot)) {
             if (GameObject* hand = handCardRoot.get()) drawn->SetParent(hand, false);
@@ -166,19 +182,24 @@ void PlayBackNode::MoveToRow(const char* prefix, int seat) {
     const int code = CodeOf(pending);
     Log::Info(std::string(prefix) + std::to_string(m ? m->playerNum : 0) + "bone" + std::to_string(code));
     DestroyImmediate(pending);
-    GameObject* row = IsReplayFlower(code) ? (two ? flowerRoot2.get() : flowerRoot1.get()) : DiscardRow(seat);
-    auto* reversing = seat == 1 && row ? row->GetComponent<GridLayoutGroup>() : nullptr;
+    const bool flower = IsReplayFlower(code);
+    GameObject* discards = DiscardRow(seat);
+    GameObject* row = flower ? (two ? flowerRoot2.get() : flowerRoot1.get()) : discards;
+    // The right seat's discard row draws its tiles in reverse through its own
+    // layout: back to their order of arrival while a tile is added (to either
+    // row), then laid out again. Other rows keep their order as they are.
+    auto* reversing = seat == 1 && discards ? discards->GetComponent<LayOoutGroupPlayer1>() : nullptr;
     if (reversing) {
         reversing->SetEnabled(false);
-        std::vector<GameObject*> kids = row->Children();
-        std::reverse(kids.begin(), kids.end());  // back to their order of arrival
+        std::vector<GameObject*> kids = discards->Children();
+        std::reverse(kids.begin(), kids.end());
         for (std::size_t i = 0; i < kids.size(); ++i) kids[i]->SetSiblingIndex(static_cast<int>(i));
     }
-    GameObject* tile = tiles::Make(tableCardPrefab.get(), row, std::to_string(code));
+    GameObject* tile = MakeTile(tableCardPrefab.get(), row, std::to_string(code));
     if (tile) {
         tile->SetLocalEulerAngles({0, 0, 0});
-        if (code > 34) {
-            if (GameObject* face = tiles::FirstChild(tile)) face->SetLocalScale(0.45f);
+        if (flower && code >= kFirstFlowerCode) {
+            if (GameObject* face = tiles::FirstChild(tile)) face->SetLocalScale(kFlowerFaceScale);
         }
         if (m) m->SetDisc(tile);
     }
@@ -260,7 +281,7 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
         }
     };
     auto three = [&](GameObject* root, const Handle<GameObject>& prefab) {
-        for (int i = 0; i < 3; ++i) tiles::Make(prefab.get(), root, prefab == cardbackPrefab ? std::string() : code);
+        for (int i = 0; i < 3; ++i) MakeTile(prefab.get(), root, prefab == cardbackPrefab ? std::string() : code);
     };
     auto sound = [](void (PGAudioEffect::*play)()) {
         if (PGAudioEffect* a = PGAudioEffect::_instance) (a->*play)();
@@ -347,7 +368,7 @@ void PlayBackNode::Win(int huway) {
         if (!s || !s->HasPending()) continue;
         std::string code = std::to_string(s->PendingCode());
         DestroyImmediate(tiles::FirstChild(s->outRoot.get()));
-        tiles::Make(handCardPrefab.get(), fetchRoot.get(), code);
+        MakeTile(handCardPrefab.get(), fetchRoot.get(), code);
     }
 }
 

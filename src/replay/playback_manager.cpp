@@ -1,7 +1,9 @@
 #include "replay/playback_manager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "connection/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/selectable.h"
@@ -23,6 +25,25 @@ namespace mj {
 
 void PlaybackManager::Awake() {
     if (!_instance) _instance = this;
+    // The replay's controls call these by name.
+    RegisterMethod("Pause", [this] { Pause(); });
+    RegisterMethod("Resume", [this] { Resume(); });
+    RegisterMethod("ChangeSpeed", [this](const std::string& seconds) {
+        char* end = nullptr;
+        const float v = std::strtof(seconds.c_str(), &end);
+        if (!seconds.empty() && end && *end == '\0') ChangeSpeed(v);
+    });
+    RegisterMethod("Close", [this] { Close(); });
+}
+
+void PlaybackManager::Close() {
+    if (!overlay) {
+        SceneLoader::LoadLobby();
+        return;
+    }
+    GameObject* top = gameObject();
+    while (top->parent()) top = top->parent();
+    Destroy(top);
 }
 
 void PlaybackManager::OnDestroy() {

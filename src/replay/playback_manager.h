@@ -33,6 +33,7 @@ public:
     double tempTime = 0;
     // Hands dealt in this replay (two: the two-player discard rows); the live table's count is not touched.
     int playerNum = 0;
+    bool overlay = false;  // shown over the live table (else the replay scene)
 
     void Awake() override;
     void Start() override;
@@ -43,6 +44,8 @@ public:
     void Resume() { pause = false; }
     // Sets the step interval (clamped to at least one frame's worth); the next step runs on the next frame.
     void ChangeSpeed(float seconds);
+    // Ends the replay: an overlay is removed (the live table shows again), the replay scene goes back to the lobby.
+    void Close();
 
     // Seats the board's players: the viewer's row at the bottom (row 0 when
     // the viewer is on none), the others in recorded order. More than four

@@ -29,7 +29,8 @@ void PlayerBackCurrentGame::LoadGame() {
 }
 
 void PlayerBackCurrentGame::CloseOverlay() {
-    if (GameObject* o = overlay.get()) Destroy(o);
+    // At once, so that the next copy's controller becomes the one replay.
+    if (GameObject* o = overlay.get()) DestroyImmediate(o);
     overlay = {};
 }
 

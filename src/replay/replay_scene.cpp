@@ -1,5 +1,6 @@
 #include "replay/replay_scene.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,38 +159,32 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     emptyNotice->notice = Handle<GameObject>(none);
     emptyNotice->roomTexts = {Handle<GameObject>(info), Handle<GameObject>(left), Handle<GameObject>(m->gameCodeText.get()->gameObject())};
 
-    // Step controls in the bottom-right corner, clear of the right seat and the own hand.
+    // Step controls in the bottom-right corner, clear of the right seat and the own hand. They call the
+    // controller by name, so the copies of the overlay template call their own copy.
     GameObject* controls = ui::Make("controls", root, {W - 84, -H + 196}, {140, 340});
-    Handle<PlaybackManager> hm(m);
+    m->overlay = overlay;
     struct Control {
         const char* name;
         const char* label;
-        std::function<void(PlaybackManager&)> act;
+        const char* method;
+        const char* argument;
     };
     const Control buttons[] = {
-        {"pauseBtn", "暂停", [](PlaybackManager& x) { x.Pause(); }},
-        {"resumeBtn", "继续", [](PlaybackManager& x) { x.Resume(); }},
-        {"fastBtn", "快进", [](PlaybackManager& x) { x.ChangeSpeed(0.5f); }},
-        {"normalBtn", "常速", [](PlaybackManager& x) { x.ChangeSpeed(1.0f); }},
+        {"pauseBtn", "暂停", "Pause", nullptr},
+        {"resumeBtn", "继续", "Resume", nullptr},
+        {"fastBtn", "快进", "ChangeSpeed", "0.5"},
+        {"normalBtn", "常速", "ChangeSpeed", "1"},
     };
     float y = 120;
     for (const Control& c : buttons) {
         Button* b = ui::MakeButton(c.name, controls, {0, y}, {128, kControlHeight}, "ui/button_blue", c.label, ui::TypeScale::kBody,
                                    kIvory);
-        b->onClick.AddListener([hm, act = c.act] {
-            if (PlaybackManager* x = hm.get()) act(*x);
-        });
+        b->onClick.AddPersistentCall(m, c.method, c.argument ? std::optional<std::string>(c.argument) : std::nullopt);
         y -= kControlHeight + 6;
     }
     Button* close = ui::MakeButton("closeBtn", controls, {0, y - 6}, {128, kControlHeight}, "ui/button", overlay ? "关闭" : "返回大厅",
                                    ui::TypeScale::kBody, kDark);
-    if (overlay) {
-        close->onClick.AddListener([h = Handle<GameObject>(parent)] {
-            if (GameObject* o = h.get()) Destroy(o);
-        });
-    } else {
-        close->onClick.AddListener([] { SceneLoader::LoadLobby(); });
-    }
+    close->onClick.AddPersistentCall(m, "Close");
     return root;
 }
 

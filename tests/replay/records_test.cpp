@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
@@ -43,6 +44,7 @@ std::string Games(int n) {
 class Records : public ::testing::Test {
 protected:
     Records() {
+        Screen::SetSize(1280, 720);  // the same screen for every test, whatever the one before left
         ConstInfo::ResetForTests();
         OnlineGameInfo::ResetForTests();
         Settings::ResetToDefaults();

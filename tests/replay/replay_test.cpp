@@ -1,8 +1,11 @@
 // Replays of recorded games: the step queue, the replay table and its seats on the virtual clock, the launchers over loopback HTTP.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/input_field.h"
@@ -11,6 +14,7 @@
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/replay_download.h"
+#include "replay/replay_lines.h"
 #include "replay/replay_scene.h"
 #include "replay/socket_history_queue.h"
 #include "shared/const_info.h"
@@ -30,33 +34,10 @@
 namespace mj::test {
 namespace {
 
-std::string Board(const std::vector<int>& uids) {
-    nlohmann::json rows = nlohmann::json::array();
-    for (std::size_t k = 0; k < uids.size(); ++k) {
-        rows.push_back({{"id", k}, {"uid", uids[k]}, {"room", "1_5"}, {"gameno", "777"}, {"dir", k}, {"lin", 1},
-                        {"own", 0}, {"score", 10 * static_cast<int>(k) - 15}, {"mouthscore", ""},
-                        {"nickname", "p" + std::to_string(k)}, {"head", ""}});
-    }
-    return rows.dump();
-}
-
-// A detail answer whose "process" joins `lines` with the given separators (cycled).
-std::string Detail(const std::vector<std::string>& lines, const std::vector<std::string>& seps = {"\r\n"}) {
-    std::string process;
-    for (std::size_t i = 0; i < lines.size(); ++i) process += lines[i] + seps[i % seps.size()];
-    nlohmann::json d = {{"id", 1}, {"gameno", "777"}, {"process", process}, {"result", nlohmann::json::array()},
-                        {"date", "2026-12-27"}};
-    return d.dump();
-}
-
-const std::string kDeal0 = R"({"method":"onShowBones","pos":0,"bones":"1=2=3=4=5=6=7=8=9=10=11=12=13=14"})";
-const std::string kDeal1 = R"({"method":"onShowBones","pos":1,"bones":"19=19=20=21=22=23=24=25=26=27=28=29=30"})";
-const std::string kDeal2 = R"({"method":"onShowBones","pos":2,"bones":"10=10=15=16=17=18=31=31=32=33=34=5=6"})";
-const std::string kDeal3 = R"({"method":"onShowBones","pos":3,"bones":"1=1=2=2=3=3=4=4=5=5=6=6=7"})";
-
 class Replay : public ::testing::Test {
 protected:
     Replay() {
+        Screen::SetSize(1280, 720);  // the launches pick the replay scene by the screen's shape
         ConstInfo::ResetForTests();
         OnlineGameInfo::ResetForTests();
         ConstInfo::ip = "127.0.0.1";
@@ -314,6 +295,161 @@ TEST_F(Replay, TheReplayTableShowsEveryHandFaceUp) {
         h.Advance(11.5);
         EXPECT_TRUE(queue->messageQueue->Empty());
         EXPECT_TRUE(view.Shoot(std::string("replay_table_") + (ipad ? "1024x768" : "1280x720") + ".png"));
+    }
+}
+
+// One replay per case on the replay scene, the viewer at recorded seat 0 (so recorded seat k shows at display
+// seat k); every step runs, then the case's checks.
+TEST_F(Replay, TheReplaySeatLaysFlowersRowsMeldsAndTheWinOfEverySeat) {
+    h.engine().scenes().Register("replay", [] { BuildPlaybackScene(false); });
+    auto deal = [](int pos, const std::string& bones) {
+        return R"({"method":"onShowBones","pos":)" + std::to_string(pos) + R"(,"bones":")" + bones + R"("})";
+    };
+    const std::string hand = "1=2=3=4=5=6=7=8=9=10=11=12=13";
+    const std::string flowers = "32=33=34=35=1=2=3=4=5=6=7=8=9";
+    // The face scale a row tile has from its template.
+    auto templateScale = [](PlayBackNode* seat) {
+        return tiles::FirstChild(seat->tableCardPrefab.get())->localScale().x;
+    };
+    auto faceScale = [](const Handle<GameObject>& row, int i) { return row->GetChild(i)->GetChild(0)->localScale().x; };
+    struct Case {
+        std::string name;
+        int rows;
+        std::vector<std::string> steps;  // after the heading
+        int roomway;
+        std::function<void(PlayBackNode*)> before;  // on display seat `seat`, before the steps
+        int seat;
+        std::function<void(PlayBackNode*)> check;
+    };
+    std::vector<Case> cases;
+    // Flowers of rule set 5: every seat lays them in the flower row in the order they come, with a discard before and
+    // one after; only the flower proper (35) gets the smaller face.
+    for (int d = 0; d < 4; ++d) {
+        std::vector<std::string> steps;
+        for (int p = 0; p < 4; ++p) steps.push_back(deal(p, p == d ? flowers : hand));
+        for (int code : {1, 32, 2, 33, 34, 35, 3}) {
+            steps.push_back(OutStep(d, code));
+            steps.push_back(FetchStep(d, 20));
+        }
+        cases.push_back({"flowers of seat " + std::to_string(d), 4, steps, 5, nullptr, d, [&, d](PlayBackNode* s) {
+            EXPECT_EQ(Names(s->flowerRoot1), (std::vector<std::string>{"32", "33", "34", "35"}));
+            // The right seat's discard row draws its tiles in reverse, as on the live table.
+            EXPECT_EQ(Names(s->tableRoot1), d == 1 ? (std::vector<std::string>{"3", "2", "1"})
+                                                   : (std::vector<std::string>{"1", "2", "3"}));
+            for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(faceScale(s->flowerRoot1, i), templateScale(s)) << i;
+            EXPECT_FLOAT_EQ(faceScale(s->flowerRoot1, 3), 0.45f);
+            for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(faceScale(s->tableRoot1, i), templateScale(s)) << i;
+        }});
+    }
+    // Without flowers in the rule set, 35 is an ordinary discard at its template's scale.
+    cases.push_back({"no flowers in rule set 1", 4,
+                     {deal(0, "35=36=1=2=3=4=5=6=7=8=9=10=11"), OutStep(0, 35), FetchStep(0, 20), OutStep(0, 36),
+                      FetchStep(0, 21)},
+                     1, nullptr, 0, [&](PlayBackNode* s) {
+                         EXPECT_EQ(Names(s->tableRoot1), (std::vector<std::string>{"35", "36"}));
+                         EXPECT_EQ(Count(s->flowerRoot1), 0);
+                         for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(faceScale(s->tableRoot1, i), templateScale(s));
+                     }});
+    // Two dealt hands: discards and flowers go to the two-player rows.
+    for (int d = 0; d < 2; ++d) {
+        std::vector<std::string> steps = {deal(0, flowers), deal(1, flowers)};
+        for (int code : {1, 35, 2}) {
+            steps.push_back(OutStep(d, code));
+            steps.push_back(FetchStep(d, 20));
+        }
+        cases.push_back({"two players, seat " + std::to_string(d), 2, steps, 5, nullptr, d, [&, d](PlayBackNode* s) {
+            ASSERT_NE(s->tableRoot2.get(), s->tableRoot1.get());
+            ASSERT_NE(s->flowerRoot2.get(), s->flowerRoot1.get());
+            EXPECT_EQ(Names(s->tableRoot2), d == 1 ? (std::vector<std::string>{"2", "1"})
+                                                   : (std::vector<std::string>{"1", "2"}));
+            EXPECT_EQ(Names(s->flowerRoot2), std::vector<std::string>{"35"});
+            EXPECT_EQ(Count(s->tableRoot1), 0);
+            EXPECT_EQ(Count(s->flowerRoot1), 0);
+        }});
+    }
+    // Seat 2: the 14th discard starts the second row; with rule set 6 the first row takes them all.
+    for (int roomway : {1, 6}) {
+        std::vector<std::string> steps;
+        for (int p = 0; p < 4; ++p) steps.push_back(deal(p, hand));
+        for (int i = 0; i < 14; ++i) {
+            steps.push_back(OutStep(2, i < 13 ? i + 1 : 20));
+            steps.push_back(FetchStep(2, 20));
+        }
+        cases.push_back({"seat 2 rows, rule set " + std::to_string(roomway), 4, steps, roomway, nullptr, 2,
+                         [&, roomway](PlayBackNode* s) {
+                             EXPECT_EQ(Count(s->tableRoot1), roomway == 6 ? 14 : 13);
+                             EXPECT_EQ(Names(s->tableRoot2),
+                                       roomway == 6 ? std::vector<std::string>{} : std::vector<std::string>{"20"});
+                         }});
+    }
+    // A concealed kong shows its fourth face only on the seat whose index is the viewer's.
+    for (int index : {0, 3}) {
+        cases.push_back({"concealed kong, viewer index " + std::to_string(index), 4,
+                         {deal(0, "5=5=5=1=2=3=4=6=7=8=9=10=11"), FetchStep(0, 5), MeldStep(0, 4, 5, true)}, 1,
+                         [index](PlayBackNode* s) {
+                             s->node()->index = 0;
+                             OnlineGameInfo::index = index;
+                         },
+                         0, [&, index](PlayBackNode* s) {
+                             auto kong = Names(Handle<GameObject>(s->pgRoots[0]));
+                             ASSERT_EQ(kong.size(), 5u);  // three backs, the place holder, the fourth
+                             for (int i = 0; i < 3; ++i) EXPECT_NE(kong[i], "5");
+                             EXPECT_EQ(kong[4] == "5", index == 0);
+                             EXPECT_EQ(Count(s->fetchRoot), 0);
+                             EXPECT_EQ(Count(s->handCardRoot), 10);
+                         }});
+    }
+    // An added kong puts the fourth tile on the pung of its code.
+    cases.push_back({"added kong", 4,
+                     {deal(0, hand), deal(3, "2=2=6=7=8=9=10=11=12=13=14=15=16"), OutStep(0, 2), MeldStep(3, 3, 2),
+                      FetchStep(3, 2), MeldStep(3, 5, 2, true)},
+                     1, nullptr, 3, [&](PlayBackNode* s) {
+                         EXPECT_EQ(Names(Handle<GameObject>(s->pgRoots[0])),
+                                   (std::vector<std::string>{"2", "2", "2", "2", "2"}));
+                         EXPECT_EQ(Count(Handle<GameObject>(s->pgRoots[1])), 0);
+                         EXPECT_EQ(Count(s->fetchRoot), 0);
+                         EXPECT_EQ(Count(s->handCardRoot), 11);
+                     }});
+    // A win on a discard: the effect at once, the final mark one second later.
+    cases.push_back({"win on a discard", 4,
+                     {deal(0, hand), deal(2, hand), OutStep(0, 14), R"({"method":"showWinUser","pos":2,"huway":1})"}, 1,
+                     [](PlayBackNode* s) {
+                         GameObject* mark = GameObject::Create("huFinal", s->gameObject());
+                         mark->SetActive(false);
+                         s->huFinal = Handle<GameObject>(mark);
+                     },
+                     2, [&](PlayBackNode* s) {
+                         EXPECT_EQ(Names(s->fetchRoot), std::vector<std::string>{"14"});
+                         EXPECT_EQ(Count(manager->Seats()[0]->outRoot), 0);
+                         EXPECT_TRUE(s->hufx->activeSelf());
+                         EXPECT_FALSE(s->huFinal->activeSelf());
+                         h.Advance(0.5);
+                         EXPECT_FALSE(s->huFinal->activeSelf());
+                         h.Advance(0.6);
+                         EXPECT_TRUE(s->huFinal->activeSelf());
+                     }});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineGameInfo::uid = 10;
+        OnlineGameInfo::index = 0;
+        std::vector<int> uids = {10, 11, 12, 13};
+        uids.resize(c.rows);
+        queue->headInfo = Board(uids);
+        std::vector<std::string> steps = {HeadStep(0, c.roomway)};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        ASSERT_TRUE(queue->SaveActions(Detail(steps)));
+        h.engine().scenes().LoadSceneNow("replay");
+        h.Frames(1);  // the heading
+        manager = PlaybackManager::_instance;
+        ASSERT_NE(manager, nullptr);
+        PlayBackNode* seat = manager->Seats()[c.seat];
+        ASSERT_EQ(seat->node()->pos, c.seat);
+        if (c.before) c.before(seat);
+        for (std::size_t i = 1; i < steps.size(); ++i) Step();
+        EXPECT_TRUE(queue->messageQueue->Empty());
+        EXPECT_EQ(queue->skippedSteps, 0);
+        c.check(seat);
     }
 }
 
