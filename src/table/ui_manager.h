@@ -169,7 +169,7 @@ private:
     void OnStartGameLine(const OnStartGame& start);
     template <class Item>
     void JoinMembers(const std::vector<Item>& members, bool rejoin);  // ui_manager_seating.cpp
-    void RotateSeats(int ownPos, int ownIndex);
+    void RotateSeats(int ownPos);
     void RebuildPlateParents();
     GameObject* NewPlate(GameObject* parent, const std::string& name, int credit, const std::string& head);
     void Backlog();

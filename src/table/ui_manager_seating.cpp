@@ -99,10 +99,11 @@ void UIManager::HideShareToFriend() { SetActive(shareBtn, false); }
 
 void UIManager::showSharePanel() { SetActive(sharePanel, true); }
 
-void UIManager::RotateSeats(int ownPos, int ownIndex) {
+void UIManager::RotateSeats(int ownPos) {
+    // index and idx turn with the seats: view i names server seat (i + own seat) mod 4 by both.
     for (PlayerNode* seat : Seats()) {
-        seat->index = (seat->index + ownIndex + 4) % 4;
-        seat->idx = (seat->idx + ownIndex + 4) % 4;
+        seat->index = (seat->index + ownPos + 4) % 4;
+        seat->idx = (seat->idx + ownPos + 4) % 4;
         seat->pos = (seat->pos + ownPos + 4) % 4;
         Log::Info(seat->gameObject()->name() + ":" + std::to_string(seat->index) + ":" + std::to_string(seat->idx) +
                   ":" + std::to_string(seat->pos));
@@ -150,7 +151,7 @@ void UIManager::JoinMembers(const std::vector<Item>& members, bool rejoin) {
         if (!SeatInRange(member.pos, "room join") || !SeatInRange(member.index, "room join")) continue;
         OnlineGameInfo::pos = member.pos;
         OnlineGameInfo::index = member.index;
-        m.RotateSeats(member.pos, member.index);
+        m.RotateSeats(member.pos);
     }
     for (const Item& member : members) {
         if (PlayerNode* seat = m.SeatByPos(member.pos)) seat->uid = member.uid;
@@ -253,7 +254,7 @@ void UIManager::Relogin(const OnReLogin& login) {
         if (!SeatInRange(e->index, "onReLogin")) continue;
         OnlineGameInfo::pos = e->pos;
         OnlineGameInfo::index = e->index;
-        RotateSeats(e->pos, e->index);
+        RotateSeats(e->pos);
         if (e->readyrun) {
             SetActive(readyBtn, false);
         } else {
