@@ -29,6 +29,7 @@
 #include "table/show_anbone.h"
 #include "table/table_hooks.h"
 #include "table/table_timer.h"
+#include "table/tap_majiang_2d.h"
 #include "table/tile_util.h"
 
 namespace mj {
@@ -196,6 +197,7 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         if (Own(r->pos)) {
             HideFetchBtn();
             HideGrabOper();
+            TapMajiang_2D::DiscardShown();
         }
         for (PlayerNode* seat : Seats()) {
             PlayerOutBone* out = seat->outBone.get();
