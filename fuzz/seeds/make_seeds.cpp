@@ -1,6 +1,6 @@
 // Writes the seed inputs of the fuzz targets: small files of each format the downloads reader takes,
-// and the cases that once broke it.
-//   make_fuzz_seeds <folder>   (writes <folder>/fuzz_downloads/*)
+// hostile table lines for the framing and dispatch, and the cases that once broke them.
+//   make_fuzz_seeds <folder>   (writes <folder>/fuzz_downloads/* and <folder>/fuzz_framing_dispatch/*)
 #include <zip.h>
 
 #include <cstdint>
@@ -145,6 +145,44 @@ bool Write(const std::filesystem::path& folder, const std::string& name, std::ui
     return static_cast<bool>(written);
 }
 
+// Table lines whose counts and lists a hostile server may inflate: the lowest int as a wall or location
+// count, thousands of re-login entries, tens of thousands of restored discards. For fuzz_framing_dispatch:
+// a read-size byte, then the lines.
+std::vector<std::pair<std::string, std::string>> TableSeeds() {
+    const std::string entry =
+        R"({"uid":1002,"isready":false,"index":1,"pos":0,"sum":25,"doubletype":0,"username":"a","head":"",)"
+        R"("credit":100,"iszhuang":1,"doorsinfo":"5=1;7=4","bonelen":7,"oldbones":"28=34=9","readyrun":true,)"
+        R"("readydismiss":false,"flower":0})";
+    auto relogin = [](const std::string& fields, const std::string& other) {
+        return R"({"method":"onReLogin","directTo":"main","uid":1001,"head":"","token":"T","username":"b",)"
+               R"("ip":"","sex":1,"gold":"0","roomstatus":1,"zjidx":1,"gamecode":1,"boardNum":1,"roomcode":1,)"
+               R"("roomname":"room_1002","maxusers":4,"onedice":2,"twodice":6,"threedice":0,"fourdice":0,)"
+               R"("sideIdx":0,"leaveNum":0,"curpos":0,"curbone":17,"canhu":false,"cangang":false,"canpeng":true,)"
+               R"("hasting":false,"bones":"1=2=3","fetchnumber":0,"circleTimes":2,"card":1,"reportTo":0,)"
+               R"("anbones":"","pay":2,"roomway":1,"playway":1,"phone":"","truename":"","idcard":"","flag":"0",)" +
+               fields + R"(,"other":[)" + other + "]}\r\n";
+    };
+    std::string many = entry;
+    for (int i = 1; i < 3000; ++i) many += "," + entry;
+    std::string discards = "28";
+    for (int i = 1; i < 40000; ++i) discards += "=" + std::to_string(1 + i % 27);
+    std::string longRow = entry;
+    longRow.replace(longRow.find("28=34=9"), 7, discards);
+    return {
+        {"relogin-left-int-min", relogin(R"("left":-2147483648)", entry)},
+        {"fetch-left-int-min",
+         R"({"method":"ShowUserFetchCanOper","pos":1,"boneVal":5,"hu":false,"angang":false,"bonelen":14,)"
+         R"("left":-2147483648,"anbones":"","flower":0})"
+         "\r\n"},
+        {"room-join-loc-int-min",
+         R"({"method":"onRoomJoin","status":1,"way":1,"dou":0,"pay":1,"maxusers":4,"loc":-2147483648,)"
+         R"("playway":1,"roomstatus":0,"other":[]})"
+         "\r\n"},
+        {"relogin-3000-entries", relogin(R"("left":61)", many)},
+        {"relogin-40000-discards", relogin(R"("left":61)", longRow)},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,5 +224,12 @@ int main(int argc, char** argv) {
     stray.push_back(0xFF);
     ok &= Write(folder, "wav-float-half-a-sample", kWav, stray);
     ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
+
+    std::filesystem::path framing = std::filesystem::path(argv[1]) / "fuzz_framing_dispatch";
+    std::filesystem::create_directories(framing, ec);
+    for (const auto& [name, lines] : TableSeeds()) {
+        Bytes body(lines.begin(), lines.end());
+        ok &= Write(framing, name, 63, body);  // reads of 64 bytes
+    }
     return ok ? 0 : 1;
 }

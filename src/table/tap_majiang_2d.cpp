@@ -3,6 +3,7 @@
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "platform/application.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout.h"
@@ -20,7 +21,14 @@ unsigned long& TapMajiang_2D::TurnCounter() {
     return counter;
 }
 
+unsigned long& TapMajiang_2D::ShownInTurn() {
+    static unsigned long shown = 0;
+    return shown;
+}
+
 void TapMajiang_2D::NewTurn() { ++TurnCounter(); }
+
+void TapMajiang_2D::DiscardShown() { ShownInTurn() = TurnCounter() + 1; }
 
 void TapMajiang_2D::ResetShared() {
     preBone.reset();
@@ -42,7 +50,11 @@ bool TapMajiang_2D::AcceptsPointerEvent(PointerEventType type) const {
     return false;
 }
 
-bool TapMajiang_2D::sentThisTurn() const { return sentInTurn_ == TurnCounter() + 1; }
+bool TapMajiang_2D::sentThisTurn() const {
+    if (sentInTurn_ != TurnCounter() + 1) return false;
+    if (ShownInTurn() == sentInTurn_) return true;
+    return Time::time() - sentAt_ < kResendSeconds;
+}
 
 void TapMajiang_2D::SendOutBone() {
     if (sentThisTurn()) {
@@ -59,6 +71,7 @@ void TapMajiang_2D::SendOutBone() {
     out.boneVal = *code;
     TestLoom::_instance->SocketSendMessage(wire::Line(out));
     sentInTurn_ = TurnCounter() + 1;
+    sentAt_ = Time::time();
     if (preBone == gameObject()) preBone.reset();
 }
 

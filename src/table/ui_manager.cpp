@@ -29,6 +29,7 @@
 #include "table/show_anbone.h"
 #include "table/table_hooks.h"
 #include "table/table_timer.h"
+#include "table/tap_majiang_2d.h"
 #include "table/tile_util.h"
 
 namespace mj {
@@ -115,6 +116,15 @@ void UIManager::Update() {
 
 void UIManager::OnClose() { oldInfo.clear(); }
 
+void UIManager::ShowLeftCount(int left, const char* what) {
+    // The wall never holds more than a tile set; anything else is no count.
+    if (left < 0 || left > kMaxTiles) {
+        Log::Warning(std::string(what) + ": left out of range: " + std::to_string(left));
+        return;
+    }
+    if (Text* t = leftNumText.get()) t->SetText(std::to_string(left - 1));
+}
+
 void UIManager::Backlog() {
     Log::Info("因为长时间后台导致后台消息过多，断开重连");
     if (TestLoom* loom = TestLoom::_instance) loom->CloseConnect();
@@ -196,6 +206,7 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         if (Own(r->pos)) {
             HideFetchBtn();
             HideGrabOper();
+            TapMajiang_2D::DiscardShown();
         }
         for (PlayerNode* seat : Seats()) {
             PlayerOutBone* out = seat->outBone.get();
@@ -225,7 +236,7 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         Log::Info("anboone:" + OnlineGameInfo::anbone.get());
         if (Own(r->pos)) HideTingBtn();
         OnUserFetch(*r);
-        if (Text* t = leftNumText.get()) t->SetText(std::to_string(r->left - 1));
+        ShowLeftCount(r->left, "ShowUserFetchCanOper");
         for (PlayerNode* seat : Seats()) {
             if (PlayerOutBone* out = seat->outBone.get()) out->OutToTable();
         }
@@ -393,7 +404,8 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         OnlineGameInfo::pay = r->pay;
         OnlineGameInfo::maxPlayer = r->maxusers;
         OnlineGameInfo::playway = r->playway;
-        OnlineGameInfo::locway = r->loc - 1;
+        if (r->loc >= 0 && r->loc <= kMaxTiles) OnlineGameInfo::locway = r->loc - 1;
+        else Log::Warning("onRoomJoin: loc out of range: " + std::to_string(r->loc));
         currentNum = r->other ? static_cast<int>(r->other->size()) : 0;
         Log::Info("currentNum:" + std::to_string(currentNum));
         Log::Info("是否是代开房：" + std::to_string(r->playway));

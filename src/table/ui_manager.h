@@ -54,6 +54,8 @@ public:
     static constexpr float kSkyHuDelay = 3.0f;
     static constexpr float kResultDelay = 3.0f;
     static constexpr float kCircleEndDelay = 3.5f;
+    // Tiles of a whole set, flowers included: no wall or discard row holds more.
+    static constexpr int kMaxTiles = 144;
 
     Handle<GameObject> resultToggleBtn;
     Handle<GameObject> circleEndPanel;
@@ -169,7 +171,9 @@ private:
     void OnStartGameLine(const OnStartGame& start);
     template <class Item>
     void JoinMembers(const std::vector<Item>& members, bool rejoin);  // ui_manager_seating.cpp
-    void RotateSeats(int ownPos, int ownIndex);
+    void RotateSeats(int ownPos);
+    // leftNumText = left - 1 for a wall count 0..kMaxTiles; any other value is logged and not shown.
+    void ShowLeftCount(int left, const char* what);
     void RebuildPlateParents();
     GameObject* NewPlate(GameObject* parent, const std::string& name, int credit, const std::string& head);
     void Backlog();

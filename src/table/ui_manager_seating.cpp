@@ -29,6 +29,21 @@ bool SeatInRange(int pos, const char* what) {
 
 GameObject* UiRoot(PlayerNode* seat) { return seat ? tiles::ChildNamed(seat->gameObject(), "ui_root") : nullptr; }
 
+// A seat's restored discard row: at most a whole tile set; the rest is skipped with one log line.
+std::string RestoredDiscards(const std::string& oldBones) {
+    if (oldBones.find('=') == std::string::npos) return oldBones;
+    std::vector<std::string> entries = tiles::Split(oldBones, '=', false);
+    if (entries.size() <= static_cast<std::size_t>(UIManager::kMaxTiles)) return oldBones;
+    Log::Warning("onReLogin: " + std::to_string(entries.size() - UIManager::kMaxTiles) +
+                 " discards beyond a seat's row skipped");
+    std::string kept;
+    for (int i = 0; i < UIManager::kMaxTiles; ++i) {
+        if (i > 0) kept += '=';
+        kept += entries[i];
+    }
+    return kept;
+}
+
 }  // namespace
 
 void UIManager::SetPayWayUI(int way) {
@@ -99,10 +114,11 @@ void UIManager::HideShareToFriend() { SetActive(shareBtn, false); }
 
 void UIManager::showSharePanel() { SetActive(sharePanel, true); }
 
-void UIManager::RotateSeats(int ownPos, int ownIndex) {
+void UIManager::RotateSeats(int ownPos) {
+    // index and idx turn with the seats: view i names server seat (i + own seat) mod 4 by both.
     for (PlayerNode* seat : Seats()) {
-        seat->index = (seat->index + ownIndex + 4) % 4;
-        seat->idx = (seat->idx + ownIndex + 4) % 4;
+        seat->index = (seat->index + ownPos + 4) % 4;
+        seat->idx = (seat->idx + ownPos + 4) % 4;
         seat->pos = (seat->pos + ownPos + 4) % 4;
         Log::Info(seat->gameObject()->name() + ":" + std::to_string(seat->index) + ":" + std::to_string(seat->idx) +
                   ":" + std::to_string(seat->pos));
@@ -150,15 +166,19 @@ void UIManager::JoinMembers(const std::vector<Item>& members, bool rejoin) {
         if (!SeatInRange(member.pos, "room join") || !SeatInRange(member.index, "room join")) continue;
         OnlineGameInfo::pos = member.pos;
         OnlineGameInfo::index = member.index;
-        m.RotateSeats(member.pos, member.index);
+        m.RotateSeats(member.pos);
     }
     for (const Item& member : members) {
         if (PlayerNode* seat = m.SeatByPos(member.pos)) seat->uid = member.uid;
     }
     m.RebuildPlateParents();
+    std::size_t beyond = 0;
     for (const Item& member : members) {
         if (member.pos < 0) continue;
-        if (!SeatInRange(member.pos, "room join")) continue;
+        if (member.pos > 3) {
+            ++beyond;
+            continue;
+        }
         GameObject* parent = m.playerUInodeList[member.pos].get();
         if (!parent || parent->childCount() > 0) continue;
         m.NewPlate(parent, member.username.value_or(""), member.credit, member.head.value_or(""));
@@ -173,6 +193,7 @@ void UIManager::JoinMembers(const std::vector<Item>& members, bool rejoin) {
             }
         }
     }
+    if (beyond > 0) Log::Warning("room join: " + std::to_string(beyond) + " members beyond the four seats skipped");
     for (PlayerNode* seat : seats) seat->uid = 0;
     for (const Item& member : members) {
         if (PlayerNode* seat = m.SeatByPos(member.pos)) seat->uid = member.uid;
@@ -238,14 +259,22 @@ void UIManager::Relogin(const OnReLogin& login) {
         if (PlayerNode* s = nodeList[i].get()) s->index = s->idx = s->pos = static_cast<int>(i);
     }
     OnlineGameInfo::isMaster = login.roomname.value_or("") == "room_" + std::to_string(login.uid);
-    if (Text* t = leftNumText.get()) t->SetText(std::to_string(login.left - 1));
+    ShowLeftCount(login.left, "onReLogin");
 
     const std::vector<OtherItem> entries = login.other.value_or(std::vector<OtherItem>{});
-    // Only entries for a real seat take part; the others are logged once and skipped.
+    // One entry per real seat takes part, the first; the others are skipped with one log line.
     std::vector<const OtherItem*> valid;
+    bool seated[4] = {false, false, false, false};
+    std::size_t skipped = 0;
     for (const OtherItem& e : entries) {
-        if (SeatInRange(e.pos, "onReLogin")) valid.push_back(&e);
+        if (e.pos < 0 || e.pos > 3 || seated[e.pos]) {
+            ++skipped;
+            continue;
+        }
+        seated[e.pos] = true;
+        valid.push_back(&e);
     }
+    if (skipped > 0) Log::Warning("onReLogin: " + std::to_string(skipped) + " entries beyond the four seats skipped");
     // The seated players count for the buy-mouth rule after a restore too.
     currentNum = std::max(currentNum, static_cast<int>(valid.size()));
     for (const OtherItem* e : valid) {
@@ -253,7 +282,7 @@ void UIManager::Relogin(const OnReLogin& login) {
         if (!SeatInRange(e->index, "onReLogin")) continue;
         OnlineGameInfo::pos = e->pos;
         OnlineGameInfo::index = e->index;
-        RotateSeats(e->pos, e->index);
+        RotateSeats(e->pos);
         if (e->readyrun) {
             SetActive(readyBtn, false);
         } else {
@@ -321,7 +350,7 @@ void UIManager::Relogin(const OnReLogin& login) {
     for (const OtherItem* e : valid) {
         PlayerNode* seat = SeatByPos(e->pos);
         if (!seat) continue;
-        if (PlayerOutBone* out = seat->outBone.get()) out->InitTableBones(e->oldbones.value_or(""));
+        if (PlayerOutBone* out = seat->outBone.get()) out->InitTableBones(RestoredDiscards(e->oldbones.value_or("")));
     }
     if (login.roomstatus != 0 && login.curbone != 0) {
         if (PlayerNode* seat = SeatByPos(login.curpos)) {

@@ -134,6 +134,21 @@ TEST_F(Relogin, BeforeTheHandTheReadyButtonAndTheSeatCountStay) {
     EXPECT_EQ(Count(3, "out_root"), 0);
 }
 
+TEST_F(Relogin, TheHandEndTurnsTheRestoredConcealedKongsOfOtherPlayersFaceUp) {
+    Send(line);
+    Pass(0.2);
+    GameObject* kong = Row(0, "push_root_1");
+    ASSERT_EQ(kong->childCount(), 5);
+    ASSERT_NE(Names(kong)[4], "7");  // face down while the hand runs
+    Send(R"({"method":"onGameEnd","roomway":1,"result":[{"pos":0,"hu":0,"sum":25,"score":0,"bone":"1=2","hubone":"0",)"
+         R"("doorsNumber":2,"doorsinfo":"5=1;7=4"},{"pos":1,"hu":0,"sum":-5,"score":0,"bone":"1=2","hubone":"0",)"
+         R"("doorsNumber":1,"doorsinfo":"24=3"}],"score":[]})");
+    ASSERT_EQ(kong->childCount(), 5);
+    EXPECT_EQ(Names(kong)[4], "7");
+    // The pung stays as it is.
+    EXPECT_EQ(Names(Row(0, "push_root_0")), (std::vector<std::string>{"5", "5", "5"}));
+}
+
 TEST_F(Relogin, AReadyHandIsGreyedUpToItsDrawnTile) {
     struct Case {
         std::string bones;

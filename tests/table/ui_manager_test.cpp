@@ -243,6 +243,10 @@ TEST_F(Controller, BuyMouthPanelIsOfferedToEverySeatedPlayerOnceTheRoomIsFull) {
     Send({RoomJoinLine(1, 2, 4, 2), UserJoinLine(3002, 2), UserJoinLine(3003, 3), start});
     EXPECT_TRUE(Shown(m->maizuiPanel));
     EXPECT_TRUE(m->isMaiZuiShow);
+    // Another player's choice shows on that plate and leaves the own panel open.
+    Send(R"({"method":"onShowBuy","index":2,"mouths":"0=2;1=0"})");
+    EXPECT_TRUE(Shown(m->maizuiPanel));
+    EXPECT_EQ(Seat(1)->mouth, "0=2;1=0");
     // Once only: the own choice hides it and a later start does not bring it back.
     Send(R"({"method":"onShowBuy","index":1,"mouths":"0=1;1=0"})");
     EXPECT_FALSE(Shown(m->maizuiPanel));
