@@ -86,7 +86,10 @@ std::string HostCall::Describe() const {
         } else if (const auto* n = std::get_if<std::int32_t>(&a)) {
             out += std::to_string(*n);
         } else if (const auto* b = std::get_if<Bytes>(&a)) {
-            out += "<" + std::to_string(b->size()) + " bytes>";
+            // appended piece by piece: GCC 12's -Wrestrict misreads "<" + std::string at -O3
+            out += '<';
+            out += std::to_string(b->size());
+            out += " bytes>";
         } else {
             out += "activity";
         }
