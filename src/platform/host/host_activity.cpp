@@ -216,7 +216,9 @@ Result<HostValue> HostActivity::Run(const std::string& method, const std::vector
             return HostValue{};
         }
         case D::IsWeChatInstalled: return HostValue{weChatInstalled()};
-        case D::ShareSheet: return Error{kNoShareSheet};
+        case D::ShareSheet:
+            if (!shareSheetPresent()) return Error{kNoShareSheet};
+            return HostValue{};
     }
     return Error{"no method " + method};
 }
@@ -287,6 +289,16 @@ void HostActivity::SetWeChatInstalled(bool installed) {
 bool HostActivity::weChatInstalled() const {
     std::lock_guard lock(mutex_);
     return weChatInstalled_;
+}
+
+void HostActivity::SetShareSheetPresent(bool present) {
+    std::lock_guard lock(mutex_);
+    shareSheet_ = present;
+}
+
+bool HostActivity::shareSheetPresent() const {
+    std::lock_guard lock(mutex_);
+    return shareSheet_;
 }
 
 void HostActivity::SetPicturesFolder(std::string folder) {
