@@ -178,12 +178,11 @@ private:
         }
     }
 
-    // The display's frame time when presenting waits for vsync, else 0.
-    double VsyncSeconds() const {
-        if (!renderer_->vsynced()) return 0;
+    // The display's frame time, or 0 when it is not known.
+    double DisplaySeconds() const {
         SDL_DisplayMode mode;
         int display = SDL_GetWindowDisplayIndex(renderer_->window());
-        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60.0;
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
         return 1.0 / mode.refresh_rate;
     }
 
@@ -192,8 +191,9 @@ private:
         long frames = 0;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-        FramePacer pacer(seconds);
-        const double vsync = VsyncSeconds();
+        // Every frame waits out its frame time: a frame that draws nothing new
+        // skips the present, and a present need not wait for vsync.
+        FramePacer pacer(seconds, DisplaySeconds());
         double last = seconds();
         while (!Done(frames)) {
             pacer.FrameStarted();
@@ -204,8 +204,7 @@ private:
             if (dt <= 0 || dt > 0.1) dt = 1.0 / 60.0;
             engine_.Step(static_cast<float>(dt));
             ++frames;
-            // the frame rate the lobby or the table asked for
-            if (double wait = pacer.WaitSeconds(vsync); wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
+            if (double wait = pacer.WaitSeconds(); wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
         }
         SDL_StopTextInput();
     }

@@ -23,6 +23,7 @@
 #include "device/audio_view.h"
 #include "device/other_share.h"
 #include "device/share_panel_view.h"
+#include "device/get_gps.h"
 #include "device/test_location.h"
 #include "device/we_chat_component.h"
 #include "device/we_chat_fuc.h"
@@ -531,6 +532,11 @@ void BuildRoomMenu() {
     KeepOnce<WeChatComponent>(WeChatComponent::kObjectName);
     KeepOnce<TestLocation>(TestLocation::kObjectName);
     KeepOnce<OtherShare>(OtherShare::kObjectName);
+    // The position is read once per process, as the lobby first opens; the
+    // sign-in reports it (or the reader does, when already signed in).
+    KeepOnce<GetGps>("GetGps");
+    // The lobby's pace from its first frame on, not only once a version answer came.
+    Application::SetTargetFrameRate(ConstInfo::targetFrame);
 
     GameObject* canvas = MakeCanvas();
     Picture("bg", canvas, {0, 0}, {a.halfW * 2 + 40, a.halfH * 2 + 40}, "ui/felt", Image::Type::Simple);

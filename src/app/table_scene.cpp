@@ -1,6 +1,7 @@
 #include "app/table_scene.h"
 
 #include "device/audio_view.h"
+#include "device/get_gps.h"
 #include "devtools/combat_playback_system.h"
 #include "devtools/combat_recorder.h"
 #include "devtools/snapshot_view.h"
@@ -98,6 +99,7 @@ GameObject* BuildTableScene(bool ipad) {
     BuildLocationPanel(canvas, shape);
     BuildRoomChat(canvas, shape);
     BuildVoiceButton(canvas, ipad);
+    BuildLocationRoomGps(nullptr);  // a location room's table reports the position again
     // The invite button's share panel (WeChat, copy, Xianliao, the share sheet).
     if (UIManager* m = GameSceneManager(canvas)) m->sharePanel = Handle<GameObject>(BuildRoomSharePanel(canvas));
     // The replay of the game being played, over the table.

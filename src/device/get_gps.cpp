@@ -4,6 +4,7 @@
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
+#include "platform/game_object.h"
 #include "platform/location_service.h"
 #include "platform/log.h"
 #include "platform/wire.h"
@@ -63,6 +64,21 @@ Task GetGps::ReadLocation() {
         }
     }
     co_await WaitForSeconds(kIdleSeconds);
+}
+
+void LocationRoomGps::Update() {
+    if (started_ || OnlineGameInfo::locway.load() != kLocationRoom) return;
+    started_ = true;
+    if (GameObject* o = reader.get()) o->SetActive(true);
+}
+
+GameObject* BuildLocationRoomGps(GameObject* parent) {
+    GameObject* holder = GameObject::Create("LocationRoomGps", parent);
+    GameObject* gps = GameObject::Create("GetGps", holder);
+    gps->SetActive(false);
+    gps->AddComponent<GetGps>();
+    holder->AddComponent<LocationRoomGps>()->reader = Handle<GameObject>(gps);
+    return holder;
 }
 
 }  // namespace mj

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/task.h"
 
 namespace mj {
@@ -26,5 +27,24 @@ public:
 private:
     void Status(std::string line);
 };
+
+// LocationRoomGps: at the table, enables its inactive GetGps object once the
+// room is one that requires locations (OnlineGameInfo::locway 1), so a
+// location room's table reports the position again. Once per table.
+class LocationRoomGps : public Component {
+public:
+    static constexpr int kLocationRoom = 1;  // locway of a room that requires locations
+
+    Handle<GameObject> reader;  // carries GetGps
+
+    void Update() override;
+
+private:
+    bool started_ = false;
+};
+
+// Builds the table's reader: "GetGps" under `parent`, inactive, with the
+// LocationRoomGps that enables it.
+GameObject* BuildLocationRoomGps(GameObject* parent);
 
 }  // namespace mj

@@ -124,29 +124,28 @@ std::atomic<int> g_targetFrameRate{-1};
 int Application::targetFrameRate() { return g_targetFrameRate.load(); }
 void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
 
-FramePacer::FramePacer(std::function<double()> now) : now_(std::move(now)) {}
+FramePacer::FramePacer(std::function<double()> now, double displaySeconds)
+    : now_(std::move(now)), display_(displaySeconds > 0 ? displaySeconds : kDefaultFrameSeconds) {}
+
+double FramePacer::FrameSeconds() const {
+    int fps = Application::targetFrameRate();
+    return fps > 0 ? 1.0 / fps : display_;
+}
 
 void FramePacer::FrameStarted() {
-    int fps = Application::targetFrameRate();
-    if (fps <= 0) {
-        deadline_ = -1;
-        paced_ = 0;
-        return;
-    }
+    double interval = FrameSeconds();
     double t = now_();
-    double interval = 1.0 / fps;
-    if (deadline_ < 0 || fps != paced_ || t < deadline_ || t > deadline_ + interval) {
-        // the first paced frame, a new target, a frame that did not wait, or one far behind: start again
+    if (deadline_ < 0 || interval != interval_ || t < deadline_ || t > deadline_ + interval) {
+        // the first frame, a new frame time, a frame that did not wait, or one far behind: start again
         deadline_ = t + interval;
     } else {
         deadline_ += interval;  // from the deadline, so a late wake-up is made up by the next wait
     }
-    paced_ = fps;
+    interval_ = interval;
 }
 
-double FramePacer::WaitSeconds(double vsyncSeconds) const {
-    if (deadline_ < 0 || paced_ <= 0) return 0;
-    if (vsyncSeconds > 0 && vsyncSeconds >= 1.0 / paced_) return 0;  // vsync is the slower pace
+double FramePacer::WaitSeconds() const {
+    if (deadline_ < 0) return interval_ > 0 ? interval_ : display_;
     return std::max(0.0, deadline_ - now_());
 }
 

@@ -31,32 +31,38 @@ public:
     static void OpenURL(const std::string& url);
     static void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
 
-    // The frame rate the window loop should pace to; -1 (the default): as fast as it runs.
+    // The frame rate the window loop should pace to; -1 (the default): the display's.
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 };
 
-// When the window loop starts its next frame, for Application::targetFrameRate().
-// Each frame has a deadline 1/target after the last one; a frame that ends
-// early waits for it, a late one starts the next at once and the deadlines
-// start again from there. Where presenting waits for vsync and vsync is the
-// slower of the two, the loop does not wait at all. Main thread only.
+// When the window loop starts its next frame. Each frame has a deadline one
+// frame time after the last one: 1/Application::targetFrameRate(), or without
+// a target the display's frame time (60 fps when it is not known). A frame
+// that ends early waits for its deadline whether it presented or not (a
+// skipped frame, or a present that did not wait for vsync, must not spin); a
+// late one starts the next at once, and one more than a frame behind starts
+// the deadlines again. Main thread only.
 class FramePacer {
 public:
-    // `now`: a monotonic clock in seconds (injected so tests run on a virtual clock).
-    explicit FramePacer(std::function<double()> now);
+    static constexpr double kDefaultFrameSeconds = 1.0 / 60;
+
+    // `now`: a monotonic clock in seconds (injected so tests run on a virtual
+    // clock). `displaySeconds`: the display's frame time; <= 0: not known.
+    explicit FramePacer(std::function<double()> now, double displaySeconds = 0);
 
     // Called as a frame begins.
     void FrameStarted();
-    // Seconds to wait, after the frame begun last, before the next begins;
-    // 0 without a target. `vsyncSeconds`: the display's frame time when
-    // presenting waits for vsync, else 0.
-    double WaitSeconds(double vsyncSeconds = 0) const;
+    // Seconds to wait, after the frame begun last, before the next begins.
+    double WaitSeconds() const;
+    // The frame time the deadlines are set by now.
+    double FrameSeconds() const;
 
 private:
     std::function<double()> now_;
+    double display_;        // the frame time without a target
     double deadline_ = -1;  // when the next frame is due; < 0: not paced yet
-    int paced_ = 0;         // the target the deadline was set for
+    double interval_ = 0;   // the frame time the deadline was set for
 };
 
 class Screen {

@@ -118,6 +118,16 @@ TEST_F(Lobby, ServiceShareAndGuideButtonsReachTheHostActivity) {
     EXPECT_EQ(host->clipboard().GetText(), "kefu0001");
 }
 
+TEST_F(Lobby, TheLobbyPacesItsWindowFromItsFirstFrame) {
+    Application::SetTargetFrameRate(-1);
+    h.engine().scenes().LoadSceneNow("roomMenu");
+    // Without a server there is no version answer: the lobby is paced all the same.
+    EXPECT_EQ(Application::targetFrameRate(), ConstInfo::targetFrame);
+    h.Frames(3);
+    EXPECT_EQ(Application::targetFrameRate(), ConstInfo::targetFrame);
+    Application::SetTargetFrameRate(-1);
+}
+
 TEST_F(Lobby, TheWeChatButtonShowsTheMaskForTenSeconds) {
     StartUp();
     ASSERT_FALSE(Shown("Canvas/maskPanel"));

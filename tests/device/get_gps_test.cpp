@@ -113,6 +113,30 @@ TEST_F(GpsTest, EnablingAgainReadsAndReportsAgain) {
     EXPECT_EQ(Reports(), 2);
 }
 
+TEST_F(GpsTest, ATablesReaderStartsOnceTheRoomRequiresLocations) {
+    LocationService::UseScripted(At(0.0));
+    OnlineGameInfo::locway = 0;  // the room's answer has not said so yet
+    GameObject* holder = BuildLocationRoomGps(nullptr);
+    GameObject* reader = holder->Find("GetGps");
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->GetComponent<GetGps>(), nullptr);
+    h.Advance(2.0);
+    EXPECT_FALSE(reader->activeSelf());
+    // The room's answer: a location room.
+    OnlineGameInfo::locway = LocationRoomGps::kLocationRoom;
+    h.Frames(2);
+    EXPECT_TRUE(reader->activeSelf());
+    ASSERT_TRUE(server.WaitForLineContaining("responseLocation"));
+    // Once per table: going off and on again in the same table reads nothing new.
+    OnlineGameInfo::locway = 0;
+    h.Frames(1);
+    OnlineGameInfo::locway = LocationRoomGps::kLocationRoom;
+    h.Advance(2.0);
+    loom->SocketSendMessage("{\"method\":\"heartbeat\"}\r\n");
+    ASSERT_TRUE(server.WaitForLineContaining("heartbeat"));
+    EXPECT_EQ(Reports(), 1);
+}
+
 TEST(LocationServiceDesktop, ThePositionSettingIsTheService) {
     struct Case {
         const char* text;

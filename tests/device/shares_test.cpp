@@ -130,6 +130,37 @@ TEST_F(Shares, ShareSheetOpensOnceAndWorksAgainWithoutASheet) {
               std::string::npos);
 }
 
+TEST_F(Shares, AnOpenShareSheetEndsOnlyWhenTheGameHasTheFocusAgain) {
+    host->SetShareSheetPresent(true);
+    GameObject* o = GameObject::Create("sheet");
+    auto* button = o->AddComponent<Button>();
+    auto* sheet = o->AddComponent<NativeAndroidRoomSharing>();
+    sheet->shareButton = button;
+    h.Frames(1);
+    host->ClearJournal();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        button->onClick.Invoke();
+        ASSERT_EQ(host->Journal().size(), 1u);
+        EXPECT_EQ(host->Journal()[0].error, "");
+        EXPECT_TRUE(sheet->isProcessing);
+        // The sheet takes the focus away; frames go by while it is up, and a
+        // press then opens no second sheet.
+        HostActivity::InjectFocus(false);
+        h.Frames(3);
+        EXPECT_TRUE(sheet->isProcessing);
+        button->onClick.Invoke();
+        EXPECT_EQ(host->Journal().size(), 1u);
+        h.Advance(5.0);
+        EXPECT_TRUE(sheet->isProcessing) << "no focus, no return to the game";
+        // Back in the game: the share ends and the button works again.
+        HostActivity::InjectFocus(true);
+        h.Frames(2);
+        EXPECT_FALSE(sheet->isProcessing);
+        host->ClearJournal();
+    }
+}
+
 TEST_F(Shares, TicketButtonsOpenTheirPages) {
     ConstInfo::needTruenameUrlStr = std::string("http://pages.example/truename");
     ConstInfo::buyTicketUrlStr = std::string("http://pages.example/buy?id=");

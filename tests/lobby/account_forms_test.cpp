@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connection/hooks.h"
+#include "connection/menu_ui_manager.h"
 #include "lobby/account_checks.h"
 #include "lobby/account_panels_view.h"
 #include "lobby/activity_pictures.h"
@@ -311,6 +312,43 @@ TEST_F(AccountTest, ActivitySwitchAndTheInvitationPicture) {
     // Bytes that are no picture leave the older file in place.
     EXPECT_FALSE(SaveDownloadedPicture(Bytes{'n', 'o', 'p', 'e'}, path));
     EXPECT_EQ(Files::ReadBytes(path).value(), saved.value());
+}
+
+TEST_F(AccountTest, TheActivitySideShowsTheServersPictureAndEachSideItsGuidePicture) {
+    Texture art(12, 6);
+    art.Fill(0x00FF00FF);
+    const std::string kActivity = "/gameLzMahjong/awardimg/activity.jpg";
+    http.ServeBytes(kActivity, [&] {
+        auto png = art.EncodeToPNG().value();
+        return std::string(png.begin(), png.end());
+    }(), "image/png");
+    ConstInfo::activity = http.Url(kActivity);
+    // The lobby's manager only for its guide picture choice: no start-up of its own.
+    auto* menu = GameObject::Create("MenuUIManager")->AddComponent<MenuUIManager>();
+    menu->SetEnabled(false);
+    ASSERT_EQ(MenuUIManager::_instance, menu);
+
+    GameObject* panel = BuildActivityPanel(canvas);
+    auto* sw = panel->GetComponent<SwitchActive>();
+    RawImage* picture = canvas->FindDeep("activityImage")->GetComponent<RawImage>();
+    ASSERT_NE(picture, nullptr);
+    const std::shared_ptr<Texture> placeholder = picture->texture();
+    panel->SetActive(true);
+    ASSERT_TRUE(AwaitThat([&] { return !http.RequestsTo(kActivity).empty(); }));
+    ASSERT_TRUE(AwaitThat([&] { return picture->texture() != placeholder; }));
+    ASSERT_TRUE(picture->texture());
+    EXPECT_EQ(picture->texture()->width(), 12);
+    EXPECT_EQ(picture->texture()->height(), 6);
+
+    // The notice side shows guide picture 3, the activity side picture 4.
+    struct Case {
+        int on, guide;
+    };
+    for (const Case c : {Case{0, 3}, Case{1, 4}, Case{0, 3}}) {
+        menu->curGuideIndex = -1;
+        sw->SwitchIsOn(c.on);
+        EXPECT_EQ(menu->curGuideIndex, c.guide) << "side " << c.on;
+    }
 }
 
 }  // namespace

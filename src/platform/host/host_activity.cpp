@@ -86,7 +86,10 @@ std::string HostCall::Describe() const {
         } else if (const auto* n = std::get_if<std::int32_t>(&a)) {
             out += std::to_string(*n);
         } else if (const auto* b = std::get_if<Bytes>(&a)) {
-            out += "<" + std::to_string(b->size()) + " bytes>";
+            // appended piece by piece: GCC 12's -Wrestrict misreads "<" + std::string at -O3
+            out += '<';
+            out += std::to_string(b->size());
+            out += " bytes>";
         } else {
             out += "activity";
         }
@@ -213,7 +216,9 @@ Result<HostValue> HostActivity::Run(const std::string& method, const std::vector
             return HostValue{};
         }
         case D::IsWeChatInstalled: return HostValue{weChatInstalled()};
-        case D::ShareSheet: return Error{kNoShareSheet};
+        case D::ShareSheet:
+            if (!shareSheetPresent()) return Error{kNoShareSheet};
+            return HostValue{};
     }
     return Error{"no method " + method};
 }
@@ -284,6 +289,16 @@ void HostActivity::SetWeChatInstalled(bool installed) {
 bool HostActivity::weChatInstalled() const {
     std::lock_guard lock(mutex_);
     return weChatInstalled_;
+}
+
+void HostActivity::SetShareSheetPresent(bool present) {
+    std::lock_guard lock(mutex_);
+    shareSheet_ = present;
+}
+
+bool HostActivity::shareSheetPresent() const {
+    std::lock_guard lock(mutex_);
+    return shareSheet_;
 }
 
 void HostActivity::SetPicturesFolder(std::string folder) {

@@ -119,6 +119,11 @@ public:
     // then its calls succeed and do nothing, and the test sends the answers.
     void SetWeChatInstalled(bool installed);
     bool weChatInstalled() const;
+    // The system's share sheet: absent on the desktop. A test may declare it
+    // present: then "startActivity" succeeds and does nothing, and the test
+    // takes the focus away and gives it back as the sheet would.
+    void SetShareSheetPresent(bool present);
+    bool shareSheetPresent() const;
     // Where "SaveImage" copies pictures (default: the data folder + "/Pictures").
     void SetPicturesFolder(std::string folder);
     // How links are opened (default: xdg-open, started without a shell).
@@ -142,6 +147,7 @@ private:
     std::vector<HostCall> journal_;
     std::vector<HostCallback> callbacks_;
     bool weChatInstalled_ = false;
+    bool shareSheet_ = false;
     std::string picturesFolder_;
     std::function<Status(const std::string&)> urlLauncher_;
     DesktopClipboard clipboard_;
