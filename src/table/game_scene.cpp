@@ -38,6 +38,7 @@ constexpr Vec2 kOptionCell{108, 76};
 constexpr float kOptionGap = 10;
 // Right end of the row: the right edge of the own drawn tile.
 constexpr float kOptionRowRight = 328;
+constexpr int kOptionRowOrder = 6;
 
 // A ClickUIAction of the button's own, whose `handler` (if any) the click runs.
 void OwnAction(Button* b, void (ClickUIAction::*handler)()) {
@@ -172,6 +173,11 @@ GameObject* BuildGameScene(bool ipad) {
     const float rowRight = kOptionRowRight;
     const float rowWidth = 6 * kOptionCell.x + 5 * kOptionGap;
     GameObject* row = ui::Make("optionRow", canvas, {rowRight - rowWidth / 2, -H + 166}, {rowWidth, kOptionCell.y});
+    // Over the newest-discard marker (its own layer at 5), which may sit on an own discard under the row;
+    // under the panels.
+    auto* rowLayer = row->AddComponent<Canvas>();
+    rowLayer->overrideSorting = true;
+    rowLayer->sortingOrder = kOptionRowOrder;
     auto* grid = row->AddComponent<GridLayoutGroup>();
     grid->cellSize = kOptionCell;
     grid->spacing = {kOptionGap, 0};

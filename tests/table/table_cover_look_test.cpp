@@ -145,6 +145,17 @@ protected:
             }
         }
         EXPECT_GT(shown, 0);
+        // The newest-discard marker, where it sits on a tile under the row, draws under the buttons.
+        GameObject* marker = DiscManager::_instance ? DiscManager::_instance->disc.get() : nullptr;
+        GameObject* rowObject = Object("optionRow");
+        bool rowDrawn = false;
+        for (const DrawItem& item : CollectDrawList()) {
+            GameObject* o = item.graphic->gameObject();
+            if (Under(o, rowObject)) rowDrawn = true;
+            if (marker && Under(o, marker)) {
+                EXPECT_FALSE(rowDrawn) << "the discard marker draws over the option row";
+            }
+        }
     }
 
     // The thrown-item buttons and the voice button cover no tile, no seat wind, no plate, no part of the chat
