@@ -158,6 +158,15 @@ protected:
         }
     }
 
+    // The object of the topmost graphic that takes taps at `p` (with its button's object for a label).
+    static GameObject* TopAt(Vec2 p) {
+        GameObject* top = nullptr;
+        for (const DrawItem& item : CollectDrawList()) {
+            if (item.raycastable && item.graphic->Raycast(p)) top = item.graphic->gameObject();
+        }
+        return top;
+    }
+
     // The thrown-item buttons and the voice button cover no tile, no seat wind, no plate, no part of the chat
     // panel and each other, and stay on screen.
     void ExpectChatPiecesClear(GameObject* chat) {
@@ -273,6 +282,20 @@ TEST_P(CoverLook, AWholeHandToTheCircleEndWithEveryPanelOverTheTable) {
         EXPECT_EQ(avatar->Find("Text")->GetComponent<Text>()->text(), PlayerUIItem::Initial(info.nickname->text()));
     }
     Shoot("result");
+
+    // Closed, the sheet leaves the ready button in sight and first under a tap; the toggle opens it again.
+    Idle(UIManager::kReadyAfterEnd + UIManager::kReadyDelay);
+    ASSERT_TRUE(Shown(m->readyBtn));
+    ASSERT_TRUE(EventSystem::Get().TapObject(sheet->panel.get()->Find("box/btnClose")));
+    h.Frames(2);
+    EXPECT_FALSE(Shown(sheet->panel));
+    EXPECT_EQ(TopAt(WorldBounds(m->readyBtn.get()).center()), m->readyBtn.get());
+    Shoot("ready");
+    ASSERT_TRUE(Shown(m->resultToggleBtn));
+    ASSERT_TRUE(EventSystem::Get().TapObject(m->resultToggleBtn.get()));
+    h.Frames(1);
+    ASSERT_TRUE(Shown(sheet->panel));
+    ExpectNothingOver(sheet->panel.get());
 
     // The circle ends with the sheet still open: the circle-end panel covers it whole.
     Send(R"({"method":"onRoomCircleEnd"})");
