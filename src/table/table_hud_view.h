@@ -10,10 +10,11 @@ namespace mj {
 // (ShowSystemTime), the count label (Clock); GameSceneInit on the canvas.
 GameObject* BuildTableHud(GameObject* canvas, TableShape shape);
 
-// "RoomChatManager" with the chat button, the preset panel (emoji and quick
-// phrases), the typing panel, and on every seat its thrown-item player and,
-// on the other seats, item buttons shown while the chat panel is open.
-// Build after the seats.
+// "RoomChatManager" with the chat button, the preset panel "chatPanel" (emoji,
+// quick phrases, the typing field; in the panel layer), on every seat its
+// thrown-item player, and under the other seats' plates item buttons
+// ("chatPanel/itemButtons<seat>") that show and close with the chat panel.
+// Build after the seats and the table's panels.
 GameObject* BuildRoomChat(GameObject* canvas, TableShape shape);
 
 // "locationPanel" with GetLocationUI: a point per display seat, a line and a
