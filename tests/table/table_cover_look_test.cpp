@@ -148,14 +148,17 @@ protected:
         // The newest-discard marker, where it sits on a tile under the row, draws under the buttons.
         GameObject* marker = DiscManager::_instance ? DiscManager::_instance->disc.get() : nullptr;
         GameObject* rowObject = Object("optionRow");
-        bool rowDrawn = false;
+        bool rowDrawn = false, markerDrawn = false;
         for (const DrawItem& item : CollectDrawList()) {
             GameObject* o = item.graphic->gameObject();
             if (Under(o, rowObject)) rowDrawn = true;
             if (marker && Under(o, marker)) {
+                markerDrawn = true;
                 EXPECT_FALSE(rowDrawn) << "the discard marker draws over the option row";
             }
         }
+        // No panel is open: the marker is on show.
+        EXPECT_EQ(markerDrawn, marker != nullptr);
     }
 
     // The object of the topmost graphic that takes taps at `p` (with its button's object for a label).
