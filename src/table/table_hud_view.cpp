@@ -137,6 +137,7 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
     sender->input = field;
     sender->panel = panel;
     send->onClick.AddPersistentCall(sender, "SendMessage");
+    auto* rows = panel->AddComponent<ChatItemRows>();
     panel->SetActive(false);
 
     // Thrown items: a player per seat, the flying pictures, the burst effects.
@@ -178,9 +179,8 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         }
         if (i == 0) continue;
         // Item buttons in a row under the other seats' plates, clear of their tiles and
-        // wind marks; they belong to the chat panel and close with it.
-        GameObject* row = ui::Make("itemButtons" + std::to_string(i), panel, {0, 0}, {10, 10});
-        row->SetPosition({0, 0, 0});
+        // wind marks; shown with the chat panel.
+        GameObject* row = ui::Make("itemButtons", seat->gameObject(), {0, 0}, {10, 10});
         for (int k = 0; k < 3; ++k) {
             Vec2 at{plate.x + 54.f * (k - 1), plate.y - kItemRowBelowPlate};
             GameObject* b = Token("item" + std::to_string(k), canvas, at, 48, kItems[k].glyph, kItems[k].color, true);
@@ -192,6 +192,8 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
                 if (GameObject* o = p.get()) o->SetActive(false);
             });
         }
+        row->SetActive(false);
+        rows->rows.push_back(Handle<GameObject>(row));
     }
     chatBtn->onClick.AddListener([p = Handle<GameObject>(panel)] {
         if (GameObject* o = p.get()) o->SetActive(!o->activeSelf());
@@ -200,6 +202,12 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         if (GameObject* o = p.get()) o->SetActive(false);
     });
     return root;
+}
+
+void ChatItemRows::Show(bool shown) {
+    for (const Handle<GameObject>& r : rows) {
+        if (GameObject* row = r.get()) row->SetActive(shown);
+    }
 }
 
 GameObject* BuildLocationPanel(GameObject* canvas, TableShape shape) {

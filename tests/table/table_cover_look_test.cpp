@@ -190,7 +190,7 @@ protected:
         keepClear.push_back({"chat panel", WorldBounds(chat->Find("box"))});
         std::vector<std::pair<std::string, Rect>> pieces;
         for (int i = 1; i < 4; ++i) {
-            GameObject* row = chat->Find("itemButtons" + std::to_string(i));
+            GameObject* row = Seat(i)->gameObject()->Find("itemButtons");
             ASSERT_NE(row, nullptr) << i;
             EXPECT_TRUE(row->activeInHierarchy()) << i;
             for (GameObject* b : row->Children()) pieces.push_back({b->Path(), WorldBounds(b)});
@@ -245,7 +245,7 @@ TEST_P(CoverLook, AWholeHandToTheCircleEndWithEveryPanelOverTheTable) {
     h.Frames(1);
     EXPECT_FALSE(chat->activeSelf());
     for (int i = 1; i < 4; ++i) {
-        GameObject* row = chat->Find("itemButtons" + std::to_string(i));
+        GameObject* row = Seat(i)->gameObject()->Find("itemButtons");
         ASSERT_NE(row, nullptr) << i;
         EXPECT_FALSE(row->activeInHierarchy()) << i;
     }
