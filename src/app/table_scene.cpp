@@ -22,6 +22,7 @@
 #include "table/show_room_code.h"
 #include "table/seat_view.h"
 #include "table/table_hud_view.h"
+#include "table/table_panels_view.h"
 #include "table/ui_manager.h"
 
 namespace mj {
@@ -101,7 +102,7 @@ GameObject* BuildTableScene(bool ipad) {
     BuildVoiceButton(canvas, ipad);
     BuildLocationRoomGps(nullptr);  // a location room's table reports the position again
     // The invite button's share panel (WeChat, copy, Xianliao, the share sheet).
-    if (UIManager* m = GameSceneManager(canvas)) m->sharePanel = Handle<GameObject>(BuildRoomSharePanel(canvas));
+    if (UIManager* m = GameSceneManager(canvas)) m->sharePanel = Handle<GameObject>(BuildRoomSharePanel(TablePanelLayer(canvas)));
     // The replay of the game being played, over the table.
     GameObject* overlay = BuildReplayOverlayTemplate(canvas, shape);
     GameObject* launcher = ui::Make("PlayerBackCurrentGame", canvas, {0, 0}, {10, 10});

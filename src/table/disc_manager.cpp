@@ -1,5 +1,8 @@
 #include "table/disc_manager.h"
 
+#include "platform/ui/graphic.h"
+#include "table/table_panels_view.h"
+
 namespace mj {
 
 DiscManager* DiscManager::_instance = nullptr;
@@ -15,6 +18,14 @@ void DiscManager::Start() {
 
 void DiscManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
+}
+
+void DiscManager::LateUpdate() {
+    GameObject* d = disc.get();
+    if (!d) return;
+    // The marker draws in a layer of its own; switching that layer off hides it.
+    const bool covered = TablePanelOpen(coverLayer.get());
+    if (Canvas* layer = d->GetComponent<Canvas>(); layer && layer->enabled() == covered) layer->SetEnabled(!covered);
 }
 
 void DiscManager::SetDisc(GameObject* parent) {

@@ -16,10 +16,12 @@ public:
     Vec3 initPosition;              // world position of the marker at start
     Handle<GameObject> discPrefab;  // template of the marker
     Handle<GameObject> discRoot;    // parent of a newly made marker
+    Handle<GameObject> coverLayer;  // the table's panel layer: the marker hides while a panel of it is open
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     // Puts the marker on `parent` (a table tile) at local (1, 1, 1), scale 1.
     void SetDisc(GameObject* parent);

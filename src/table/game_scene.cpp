@@ -33,8 +33,12 @@ const Color kHint{0.78f, 0.84f, 0.86f, 1};
 const Color kDark = Color::Rgb(0x3A2A0A);
 
 // The option buttons: one row above the own hand, packed toward the drawn tile.
-constexpr Vec2 kOptionCell{116, 76};
-constexpr float kOptionGap = 12;
+// Six of them fit between the left seat's column and the drawn tile's right edge.
+constexpr Vec2 kOptionCell{108, 76};
+constexpr float kOptionGap = 10;
+// Right end of the row: the right edge of the own drawn tile.
+constexpr float kOptionRowRight = 328;
+constexpr int kOptionRowOrder = 6;
 
 // A ClickUIAction of the button's own, whose `handler` (if any) the click runs.
 void OwnAction(Button* b, void (ClickUIAction::*handler)()) {
@@ -58,9 +62,9 @@ GameObject* OptionButton(GameObject* row, const std::string& name, const std::st
 GameObject* KongChoice(GameObject* row, int k) {
     Button* b = MakeButton("angang_select_" + std::to_string(k), row, {0, 0}, kOptionCell, "ui/button", "", 0, kDark);
     GameObject* o = b->gameObject();
-    Image* face = ui::Picture("tile", o, {-24, 0}, {48, 64}, Resources::LoadSprite("tile_blank"), Image::Type::Simple,
+    Image* face = ui::Picture("tile", o, {-24, 0}, {44, 60}, Resources::LoadSprite("tile_blank"), Image::Type::Simple,
                               false);
-    ui::Label("label", o, {34, 2}, {56, 60}, "杠", TypeScale::kTitle, kDark, true);
+    ui::Label("label", o, {28, 2}, {48, 60}, "杠", TypeScale::kTitle, kDark, true);
     auto* value = o->AddComponent<SetAnGangImageValue>();
     value->childern = {Handle<Image>(face)};
     OwnAction(b, &ClickUIAction::GangSelfSelect);
@@ -166,9 +170,14 @@ GameObject* BuildGameScene(bool ipad) {
     m->shareBtn = Handle<GameObject>(share->gameObject());
 
     // The option row: claims, own-draw answers, kong choices and ting.
-    const float rowRight = 400;
+    const float rowRight = kOptionRowRight;
     const float rowWidth = 6 * kOptionCell.x + 5 * kOptionGap;
     GameObject* row = ui::Make("optionRow", canvas, {rowRight - rowWidth / 2, -H + 166}, {rowWidth, kOptionCell.y});
+    // Over the newest-discard marker (its own layer at 5), which may sit on an own discard under the row;
+    // under the panels.
+    auto* rowLayer = row->AddComponent<Canvas>();
+    rowLayer->overrideSorting = true;
+    rowLayer->sortingOrder = kOptionRowOrder;
     auto* grid = row->AddComponent<GridLayoutGroup>();
     grid->cellSize = kOptionCell;
     grid->spacing = {kOptionGap, 0};

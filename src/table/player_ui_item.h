@@ -1,6 +1,7 @@
 // PlayerUIItem: a seated player's name plate: name, head picture, dealer badge, ting icon and buy-mouth line.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ public:
     std::string MaiZuiLine(const std::string& info) const;
     // Downloads the head picture (http and https URLs only).
     Task LoadHead(std::string headUrl);
+
+    // Shows `picture` in `head`; without one, a plain avatar over it instead: the first
+    // character of `name` on a disc coloured by the name (the child "avatar").
+    static void ShowHead(RawImage* head, const std::string& name, std::shared_ptr<Texture> picture);
+    // The first character (one UTF-8 sequence) of `name`; empty for an empty name.
+    static std::string Initial(const std::string& name);
+    // The disc colour of `name`'s avatar: one of a few calm colours, always the same for a name.
+    static Color AvatarColor(const std::string& name);
+
+private:
+    std::string name_;
 };
 
 }  // namespace mj

@@ -42,9 +42,9 @@ bool ShowPlate(const PlayerNode& seat, RawImage* head, Text* name) {
     if (head) {
         RawImage* picture = plate->playerHead.get();
         std::shared_ptr<Texture> texture = picture ? picture->texture() : nullptr;
-        head->SetTexture(texture);
-        // without a picture the slot stays a plain slate square
-        head->SetColor(texture ? Color{1, 1, 1, 1} : Color{0.25f, 0.32f, 0.36f, 1});
+        Text* plateName = plate->playerName.get();
+        // without a picture the slot shows the plate's plain avatar
+        PlayerUIItem::ShowHead(head, plateName ? plateName->text() : std::string(), texture);
     }
     if (name) {
         Text* plateName = plate->playerName.get();

@@ -21,6 +21,7 @@
 #include "table/send_item_ani.h"
 #include "table/show_ping.h"
 #include "table/show_system_time.h"
+#include "table/table_panels_view.h"
 
 namespace mj {
 namespace {
@@ -60,6 +61,12 @@ GameObject* Token(const std::string& name, GameObject* parent, Vec2 at, float si
     return disc->gameObject();
 }
 
+// Centre of the chat panel; its right edge stays left of the chat and voice buttons
+// and of the right seat's item row.
+constexpr float kChatPanelX = 250;
+// The item rows' distance under a plate's centre: just below the plate.
+constexpr float kItemRowBelowPlate = 100;
+
 Vec2 SeatCentre(int displayIndex, TableShape shape) { return PlatePosition(displayIndex, shape); }
 
 }  // namespace
@@ -72,7 +79,7 @@ GameObject* BuildTableHud(GameObject* canvas, TableShape shape) {
                               false);
     back->SetColor(kShade);
     auto* ping = hud->AddComponent<ShowPing>();
-    ping->pingText = Label("pingText", hud, {-40, 0}, {150, 36}, "0ms - 0%", ui::TypeScale::kSmall, kIvory);
+    ping->pingText = Label("pingText", hud, {-40, 0}, {150, 36}, "", ui::TypeScale::kSmall, kIvory);
     auto* time = hud->AddComponent<ShowSystemTime>();
     time->timeText = Label("timeText", hud, {78, 0}, {80, 36}, "", ui::TypeScale::kSmall, kIvory);
 
@@ -94,10 +101,13 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
                                  "ui/button_blue", "聊天", ui::TypeScale::kBody, kIvory);
 
     // The preset panel: emoji and quick phrases; the typing field below.
-    GameObject* panel = ui::Make("chatPanel", canvas, {design.x / 2 - 250, -40}, {440, 440});
+    // In the panel layer, left of the chat and voice buttons so both stay in sight.
+    GameObject* panel = ui::Make("chatPanel", TablePanelLayer(canvas), {kChatPanelX, -40}, {440, 440});
     Image* box = ui::Picture("box", panel, {0, 0}, {440, 440}, ui::BoxSprite(), Image::Type::Sliced, true);
     (void)box;
     Label("title", panel, {0, 190}, {400, 40}, "聊天", ui::TypeScale::kTitle, kIvory, true);
+    Button* close = MakeButton("btnClose", panel, {188, 188}, {48, 48}, "ui/button_red", "×", ui::TypeScale::kBody,
+                               kIvory);
     auto* preset = panel->AddComponent<SendChatMessage>();
     preset->chatPanel = panel;
     for (int k = 0; k < kEmojiCount; ++k) {
@@ -127,6 +137,7 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
     sender->input = field;
     sender->panel = panel;
     send->onClick.AddPersistentCall(sender, "SendMessage");
+    auto* rows = panel->AddComponent<ChatItemRows>();
     panel->SetActive(false);
 
     // Thrown items: a player per seat, the flying pictures, the burst effects.
@@ -148,7 +159,6 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         templates.push_back(Handle<GameObject>(t));
         sprites.push_back(Resources::LoadSprite("ui/circle"));
     }
-    std::vector<GameObject*> itemRows;
     // The seats are found by name: they have not woken while the scene is built.
     for (int i = 0; i < 4; ++i) {
         GameObject* seatObject = canvas->Find(PlayerNode::kSeatPrefix + std::to_string(i));
@@ -168,11 +178,11 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
             ani->itemColors.push_back(look.color);
         }
         if (i == 0) continue;
-        // Item buttons beside the other seats' plates, shown with the chat panel.
+        // Item buttons in a row under the other seats' plates, clear of their tiles and
+        // wind marks; shown with the chat panel.
         GameObject* row = ui::Make("itemButtons", seat->gameObject(), {0, 0}, {10, 10});
-        float dx = i == 1 ? -1.f : 1.f;
         for (int k = 0; k < 3; ++k) {
-            Vec2 at = i == 2 ? Vec2{plate.x + 100 + 54.f * k, plate.y} : Vec2{plate.x + dx * 90, plate.y + 54 - 54.f * k};
+            Vec2 at{plate.x + 54.f * (k - 1), plate.y - kItemRowBelowPlate};
             GameObject* b = Token("item" + std::to_string(k), canvas, at, 48, kItems[k].glyph, kItems[k].color, true);
             b->SetParent(row);
             auto* send = b->AddComponent<SendItemAni>();
@@ -183,19 +193,21 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
             });
         }
         row->SetActive(false);
-        itemRows.push_back(row);
+        rows->rows.push_back(Handle<GameObject>(row));
     }
-    std::vector<Handle<GameObject>> rows(itemRows.begin(), itemRows.end());
-    chatBtn->onClick.AddListener([p = Handle<GameObject>(panel), rows] {
-        GameObject* o = p.get();
-        if (!o) return;
-        bool show = !o->activeSelf();
-        o->SetActive(show);
-        for (const auto& r : rows) {
-            if (GameObject* row = r.get()) row->SetActive(show);
-        }
+    chatBtn->onClick.AddListener([p = Handle<GameObject>(panel)] {
+        if (GameObject* o = p.get()) o->SetActive(!o->activeSelf());
+    });
+    close->onClick.AddListener([p = Handle<GameObject>(panel)] {
+        if (GameObject* o = p.get()) o->SetActive(false);
     });
     return root;
+}
+
+void ChatItemRows::Show(bool shown) {
+    for (const Handle<GameObject>& r : rows) {
+        if (GameObject* row = r.get()) row->SetActive(shown);
+    }
 }
 
 GameObject* BuildLocationPanel(GameObject* canvas, TableShape shape) {

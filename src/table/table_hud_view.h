@@ -1,7 +1,11 @@
 // Scene builders of the table's status line, its chat panels and thrown items, and the location panel.
 #pragma once
 
+#include <vector>
+
+#include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/handle.h"
 #include "table/seat_view.h"
 
 namespace mj {
@@ -10,11 +14,25 @@ namespace mj {
 // (ShowSystemTime), the count label (Clock); GameSceneInit on the canvas.
 GameObject* BuildTableHud(GameObject* canvas, TableShape shape);
 
-// "RoomChatManager" with the chat button, the preset panel (emoji and quick
-// phrases), the typing panel, and on every seat its thrown-item player and,
-// on the other seats, item buttons shown while the chat panel is open.
-// Build after the seats.
+// "RoomChatManager" with the chat button, the preset panel "chatPanel" (emoji,
+// quick phrases, the typing field; in the panel layer), on every seat its
+// thrown-item player, and on the other seats item buttons under their plates
+// ("itemButtons", SendItemAni) that show and close with the chat panel
+// (ChatItemRows). Build after the seats and the table's panels.
 GameObject* BuildRoomChat(GameObject* canvas, TableShape shape);
+
+// On the chat panel: its seats' thrown-item rows are shown exactly while it is open,
+// however it closes (a phrase, an emoji, a sent text, its close button).
+class ChatItemRows : public Component {
+public:
+    std::vector<Handle<GameObject>> rows;
+
+    void OnEnable() override { Show(true); }
+    void OnDisable() override { Show(false); }
+
+private:
+    void Show(bool shown);
+};
 
 // "locationPanel" with GetLocationUI: a point per display seat, a line and a
 // distance label per pair, a label per point; everything hidden until drawn.

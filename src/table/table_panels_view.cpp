@@ -13,6 +13,7 @@
 #include "table/circle_end_panel.h"
 #include "table/click_ui_action.h"
 #include "table/continue_room_fuc.h"
+#include "table/disc_manager.h"
 #include "table/game_audio_effect.h"
 #include "table/leave_room_button.h"
 #include "table/ma_jiang_2d.h"
@@ -42,6 +43,7 @@ const Color kHeadBg = Color::Rgb(0x40515C);
 const Color kRed = Color::Rgb(0xE53935);
 
 constexpr Vec2 kCover{4000, 4000};
+constexpr Vec2 kSheetSize{1220, 660};  // the result sheets
 constexpr int kRows = 4;
 // The buy-mouth items, in entry order.
 const char* const kZuiLabels[] = {"幺鸡", "缺一", "连六", "断幺", "五头", "独五", "砍子", "八只", "番子", "占庄"};
@@ -92,7 +94,9 @@ GameObject* Dialog(const std::string& name, GameObject* parent, const std::strin
     GameObject* panel = ui::Make(name, parent, {0, 0}, kCover);
     Image* shade = Picture("shade", panel, {0, 0}, kCover, "ui/white", Image::Type::Simple, true);
     shade->SetColor(Color{0, 0, 0, 0.55f});
-    GameObject* box = Picture("box", panel, {0, 0}, size, "ui/panel", Image::Type::Sliced, true)->gameObject();
+    // opaque, so nothing under the panel shows through
+    GameObject* box =
+        ui::Picture("box", panel, {0, 0}, size, ui::BoxSprite(), Image::Type::Sliced, true)->gameObject();
     GameObject* bar = Picture("titleBar", box, {0, size.y / 2 - 34}, {size.x - 12, 56}, "ui/title_bar")->gameObject();
     Label("title", bar, {0, 0}, {size.x - 140, 52}, title, TypeScale::kTitle, kIvory, true);
     if (closeButton) {
@@ -154,8 +158,8 @@ PlayerRow Row(GameObject* parent, const std::string& name, float y, float width,
 }
 
 void BuildResultPanel(GameObject* canvas, UIManager& m) {
-    const float w = 1220;
-    GameObject* box = Dialog("resultPanel", canvas, "本局结算", {w, 660});
+    const float w = kSheetSize.x;
+    GameObject* box = Dialog("resultPanel", canvas, "本局结算", kSheetSize);
     Label("huTitle", box, {-w / 2 + 70, 262}, {120, 30}, "胡牌", TypeScale::kSmall, kGold, true);
     Label("zuiTitle", box, {-w / 2 + 70, -2}, {120, 30}, "买嘴", TypeScale::kSmall, kGold, true);
     const char* huLabels[] = {"七对", "抽", "胡", "显听", "点子听", "显听自摸", "自摸"};
@@ -215,10 +219,11 @@ GameObject* TileTemplate(GameObject* parent) {
 }
 
 GameObject* BuildGameEndPanel(GameObject* canvas) {
-    const float w = 1220;
-    GameObject* box = Dialog("gameEndPanel", canvas, "本局结算", {w, 660});
+    const float w = kSheetSize.x;
+    GameObject* box = Dialog("gameEndPanel", canvas, "本局结算", kSheetSize);
     // on an object that is always active, so the singleton is there before the first result
-    auto* show = GameObject::Create("ShowGameEnd", canvas)->AddComponent<ShowGameEnd>();
+    auto* show = GameObject::Create("ShowGameEnd", canvas->parent() ? canvas->parent() : canvas)
+                     ->AddComponent<ShowGameEnd>();
     show->panel = Handle<GameObject>(Panel(box));
     show->bonePrefab = Handle<GameObject>(TileTemplate(box));
     for (int i = 0; i < kRows; ++i) {
@@ -279,7 +284,8 @@ GameObject* BuildContinuePanel(GameObject* canvas) {
 
 GameObject* BuildCircleEndPanel(GameObject* canvas, UIManager& m, GameObject* continuePanel) {
     const float w = 1000;
-    GameObject* box = Dialog("circleEndPanel", canvas, "总结算", {w, 620}, false);
+    // as large as the hand result sheets, so one left open under it is covered whole
+    GameObject* box = Dialog("circleEndPanel", canvas, "总结算", kSheetSize, false);
     auto* panel = Panel(box)->AddComponent<CircleEndPanel>();
     GameObject* info = ui::Make("info", box, {0, 222}, {w - 40, 40});
     auto label = [&](const char* name, float x, float width) {
@@ -438,8 +444,28 @@ void BuildSounds(GameObject* canvas) {
 
 }  // namespace
 
+GameObject* TablePanelLayer(GameObject* canvas) {
+    if (!canvas) return nullptr;
+    if (GameObject* layer = canvas->Find("panels")) return layer;
+    GameObject* layer = ui::Make("panels", canvas, {0, 0}, {10, 10});
+    auto* c = layer->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingOrder = kTablePanelOrder;
+    return layer;
+}
+
+bool TablePanelOpen(const GameObject* layer) {
+    if (!layer || !layer->activeInHierarchy()) return false;
+    for (const GameObject* panel : layer->Children()) {
+        if (panel->activeSelf() && !panel->IsDestroyed()) return true;
+    }
+    return false;
+}
+
 void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
     if (!canvas) return;
+    GameObject* table = canvas;
+    GameObject* layer = TablePanelLayer(canvas);
     GameObject* actionsObject = GameObject::Create("TableActions", canvas);
     auto* actions = actionsObject->AddComponent<ClickUIAction>();
     actionsObject->AddComponent<SendLocinfo>();
@@ -458,19 +484,19 @@ void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
     }
     if (GameObject* ready = manager.readyBtn.get()) ready->AddComponent<AutoReady>();
 
-    GameObject* settingPanel = BuildSettingPanel(canvas, actions);
-    GameObject* leavePanel = BuildLeavePanel(canvas, actions);
-    BuildButtonBar(canvas, actions, settingPanel, leavePanel, ipad);
+    GameObject* settingPanel = BuildSettingPanel(layer, actions);
+    GameObject* leavePanel = BuildLeavePanel(layer, actions);
+    BuildButtonBar(table, actions, settingPanel, leavePanel, ipad);
 
-    BuildResultPanel(canvas, manager);
-    BuildTuidaohuPanel(canvas, manager);
-    GameObject* gameEnd = BuildGameEndPanel(canvas);
-    GameObject* continuePanel = BuildContinuePanel(canvas);
+    BuildResultPanel(layer, manager);
+    BuildTuidaohuPanel(layer, manager);
+    GameObject* gameEnd = BuildGameEndPanel(layer);
+    GameObject* continuePanel = BuildContinuePanel(layer);
     manager.continuePanel = Handle<GameObject>(continuePanel);
-    GameObject* circleEnd = BuildCircleEndPanel(canvas, manager, continuePanel);
+    GameObject* circleEnd = BuildCircleEndPanel(layer, manager, continuePanel);
     manager.circleEndPanel = Handle<GameObject>(circleEnd);
-    manager.maizuiPanel = Handle<GameObject>(BuildMaiZuiPanel(canvas));
-    manager.quitPanel = Handle<GameObject>(BuildQuitPanel(canvas, actions));
+    manager.maizuiPanel = Handle<GameObject>(BuildMaiZuiPanel(layer));
+    manager.quitPanel = Handle<GameObject>(BuildQuitPanel(layer, actions));
 
     Button* toggle = MakeButton("resultToggleBtn", canvas, {-540, -40}, {170, 56}, "查看结算", kGoldButton);
     auto* toggleFuc = toggle->gameObject()->AddComponent<ResultToggleBtn>();
@@ -490,6 +516,7 @@ void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
         if (p) p->SetAsLastSibling();
     }
     BuildSounds(canvas);
+    if (auto* disc = canvas->GetComponentInChildren<DiscManager>(true)) disc->coverLayer = Handle<GameObject>(layer);
 }
 
 }  // namespace mj

@@ -75,5 +75,41 @@ TEST_F(PlateTest, HeadPictureFromTheWebOrTheDefaultOnFailure) {
     EXPECT_EQ(plate->playerHead->texture()->width(), 40);
 }
 
+// Without a picture the head slot shows the name's first character on a disc, never the blank square.
+TEST_F(PlateTest, PlainAvatarUntilThePictureComes) {
+    TestHttpServer http;
+    auto png = TileFaces::RenderFace(5, 40, 40)->EncodeToPNG();
+    ASSERT_TRUE(png);
+    http.ServeBytes("/head.png", std::string(png.value().begin(), png.value().end()), "image/png");
+    PlayerUIItem* plate = Seat(0, 100, "小林");
+    h.Frames(1);
+    plate->SetInfo("小林", 0, "");
+    RawImage* head = plate->playerHead.get();
+    ASSERT_NE(head, nullptr);
+    GameObject* avatar = head->gameObject()->Find("avatar");
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_TRUE(avatar->activeInHierarchy());
+    EXPECT_EQ(avatar->Find("Text")->GetComponent<Text>()->text(), "小");
+    EXPECT_EQ(avatar->GetComponent<Image>()->color(), PlayerUIItem::AvatarColor("小林"));
+    EXPECT_EQ(head->texture(), nullptr);
+    EXPECT_EQ(head->color().a, 0.0f);  // the slot itself draws nothing
+    // Another name on the same plate: its own initial.
+    plate->SetInfo("Amy", 0, "");
+    EXPECT_EQ(avatar->Find("Text")->GetComponent<Text>()->text(), "A");
+
+    plate->SetInfo("Amy", 0, http.Url("/head.png"));
+    ASSERT_TRUE(h.Await([&] { return plate->playerHead->texture() != nullptr; }));
+    EXPECT_FALSE(avatar->activeSelf());
+    EXPECT_EQ(head->color(), (Color{1, 1, 1, 1}));
+}
+
+TEST(PlateAvatar, InitialIsTheFirstCharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"小林", "小"}, {"Bob", "B"}, {"", ""}, {"😀x", "😀"}, {"é", "é"}, {"\xE5", "\xE5"}, {"\xE5\x41", "\xE5"},
+    };
+    for (const auto& [name, initial] : cases) EXPECT_EQ(PlayerUIItem::Initial(name), initial) << name;
+    EXPECT_EQ(PlayerUIItem::AvatarColor("老王"), PlayerUIItem::AvatarColor("老王"));
+}
+
 }  // namespace
 }  // namespace mj::test
