@@ -18,6 +18,7 @@
 #include "replay/replay_scene.h"
 #include "replay/socket_history_queue.h"
 #include "support/http_server.h"
+#include "support/scene_driver.h"
 #include "support/screen_shot.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
@@ -113,16 +114,7 @@ protected:
                 Idle(0.25);
                 ASSERT_TRUE(tile.get()) << code;
             }
-            Vec2 from = WorldBounds(tile->GetChild(0)).center();
-            const float to = 0.5f * static_cast<float>(Screen::height());
-            EventSystem::Get().PointerDown(from);
-            h.Frames(1);
-            EventSystem::Get().PointerMove({from.x, from.y + 30});
-            h.Frames(1);
-            EventSystem::Get().PointerMove({from.x, to});
-            h.Frames(1);
-            EventSystem::Get().PointerUp({from.x, to});
-            h.Frames(1);
+            DragTileTo(h, tile.get(), 0.5f * static_cast<float>(Screen::height()));
         }
     }
 

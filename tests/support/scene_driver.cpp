@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 namespace mj::test {
 
@@ -23,6 +24,18 @@ void TapPath(Harness& h, const std::string& path) {
 void TypeInto(Harness& h, const std::string& path, const std::string& text) {
     TapPath(h, path);
     EventSystem::Get().TypeText(text);
+    h.Frames(1);
+}
+
+void DragTileTo(Harness& h, GameObject* tile, float toY) {
+    const Vec2 from = WorldBounds(tile->GetChild(0)).center();
+    EventSystem::Get().PointerDown(from);
+    h.Frames(1);
+    EventSystem::Get().PointerMove({from.x, from.y + 30});
+    h.Frames(1);
+    EventSystem::Get().PointerMove({from.x, toY});
+    h.Frames(1);
+    EventSystem::Get().PointerUp({from.x, toY});
     h.Frames(1);
 }
 

@@ -15,5 +15,8 @@ bool Shown(const std::string& path);
 void TapPath(Harness& h, const std::string& path);
 // Taps the input field, types `text` and steps a frame.
 void TypeInto(Harness& h, const std::string& path, const std::string& text);
+// A drag of a tile from the centre of its face (first child) up to height `toY`: press,
+// a short move, the move to `toY`, release; a frame after each.
+void DragTileTo(Harness& h, GameObject* tile, float toY);
 
 }  // namespace mj::test

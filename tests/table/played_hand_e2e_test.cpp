@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/graphic.h"
+#include "support/scene_driver.h"
 #include "table/circle_end_panel.h"
 #include "table/player_ui_item.h"
 #include "table/show_game_end.h"
@@ -125,16 +126,7 @@ protected:
     void DragUp(const std::string& code) {
         GameObject* t = OwnTile(code);
         ASSERT_NE(t, nullptr) << code;
-        Vec2 from = WorldBounds(t->GetChild(0)).center();
-        const float to = 0.5f * static_cast<float>(Screen::height());
-        EventSystem::Get().PointerDown(from);
-        h.Frames(1);
-        EventSystem::Get().PointerMove({from.x, from.y + 30});
-        h.Frames(1);
-        EventSystem::Get().PointerMove({from.x, to});
-        h.Frames(1);
-        EventSystem::Get().PointerUp({from.x, to});
-        h.Frames(1);
+        DragTileTo(h, t, 0.5f * static_cast<float>(Screen::height()));
     }
     void Press(const Handle<GameObject>& button) {
         ASSERT_TRUE(Shown(button));

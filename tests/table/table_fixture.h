@@ -62,6 +62,13 @@ inline std::vector<RecordedLine> LoadRecording(const std::string& name) {
     return out;
 }
 
+// The one line of a recording that holds a single line (a re-login answer).
+inline std::string LoadOneLine(const std::string& name) {
+    auto recorded = LoadRecording(name);
+    EXPECT_EQ(recorded.size(), 1u) << name;
+    return recorded.empty() ? std::string() : recorded[0].line;
+}
+
 // The method of a line.
 inline std::string MethodOf(const std::string& line) {
     auto tree = wire::ParseTree(line);

@@ -11,6 +11,7 @@
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"
 #include "support/game_server.h"
+#include "support/scene_driver.h"
 #include "table/seat_fixture.h"
 
 namespace mj::test {
@@ -59,17 +60,7 @@ protected:
         ASSERT_TRUE(EventSystem::Get().TapObject(t));
         h.Frames(1);
     }
-    void Drag(GameObject* t, float toY) {
-        Vec2 from = At(t);
-        EventSystem::Get().PointerDown(from);
-        h.Frames(1);
-        EventSystem::Get().PointerMove({from.x, from.y + 30});
-        h.Frames(1);
-        EventSystem::Get().PointerMove({from.x, toY});
-        h.Frames(1);
-        EventSystem::Get().PointerUp({from.x, toY});
-        h.Frames(1);
-    }
+    void Drag(GameObject* t, float toY) { DragTileTo(h, t, toY); }
     float Y(GameObject* t) { return t->localPosition().y; }
 
     ScriptedGameServer server;

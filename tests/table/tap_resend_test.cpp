@@ -17,9 +17,7 @@ namespace {
 class Resend : public TableTest {
 protected:
     Resend() {
-        auto recorded = LoadRecording("relogin_mid_hand.txt");
-        EXPECT_EQ(recorded.size(), 1u);
-        if (!recorded.empty()) relogin = recorded[0].line;
+        relogin = LoadOneLine("relogin_mid_hand.txt");
         Send(relogin);
         Pass(0.2);
     }

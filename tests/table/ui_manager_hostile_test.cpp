@@ -26,9 +26,7 @@ std::string FetchLine(const std::string& left, int tile = 5) {
 class Hostile : public TableTest {
 protected:
     Hostile() {
-        auto recorded = LoadRecording("relogin_mid_hand.txt");
-        EXPECT_EQ(recorded.size(), 1u);
-        if (!recorded.empty()) relogin = recorded[0].line;
+        relogin = LoadOneLine("relogin_mid_hand.txt");
     }
     // `text` with its first `from` replaced by `to`.
     static std::string Patched(std::string text, const std::string& from, const std::string& to) {

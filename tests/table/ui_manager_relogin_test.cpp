@@ -15,9 +15,7 @@ namespace {
 class Relogin : public TableTest {
 protected:
     Relogin() {
-        auto recorded = LoadRecording("relogin_mid_hand.txt");
-        EXPECT_EQ(recorded.size(), 1u);
-        if (!recorded.empty()) line = recorded[0].line;
+        line = LoadOneLine("relogin_mid_hand.txt");
     }
     PlayerNode* SeatOfPos(int pos) { return m->SeatByPos(pos); }
     GameObject* Row(int pos, const std::string& name) { return SeatOfPos(pos)->gameObject()->Find(name); }
