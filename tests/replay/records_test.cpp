@@ -202,5 +202,29 @@ TEST_F(Records, TheScoreBoardShowsOneRowPerPlayerAndLooksRight) {
     EXPECT_TRUE(view.Shoot("records_board_1024x768.png"));
 }
 
+std::string Circles(int n, const std::string& date) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        rows.push_back({{"gamecodesC", std::to_string(900 + i)}, {"dateT", date},
+                        {"resultC", {{{"index", 0}, {"nick", "阿明"}, {"sum", i}}}}});
+    }
+    return rows.dump();
+}
+
+TEST_F(Records, AHugeDateIsCutToWhatItsLabelShows) {
+    const std::string date(5 * 1000 * 1000, '9');
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1, date));
+    panel->SetActive(true);
+    ASSERT_TRUE(h.Await([&] { return Rows(CircleContent()) == 1; }));
+    auto* row = CircleContent()->Children()[0]->GetComponent<History_InitUI>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->gameTime->text().size(), date.size());
+    std::size_t laid = 0;
+    for (const TextRun& run : row->gameTime->Runs()) laid += run.text.size();
+    EXPECT_GT(laid, 4u);
+    EXPECT_LE(laid, row->gameTime->ShownLimit());
+    EXPECT_LE(laid, 2000u);
+}
+
 }  // namespace
 }  // namespace mj::test

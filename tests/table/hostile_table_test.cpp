@@ -33,6 +33,15 @@ std::string Entry(int uid, int index, const std::string& location) {
            "\"}";
 }
 
+// The characters a label lays out.
+std::size_t LaidOut(const Text* text) {
+    std::size_t n = 0;
+    for (const TextRun& run : text->Runs()) {
+        for (unsigned char c : run.text) n += (c & 0xC0) != 0x80;
+    }
+    return n;
+}
+
 class HostileTable : public SignedInTable {
 protected:
     std::size_t ShownCount(const std::vector<Handle<GameObject>>& list) {
@@ -89,6 +98,52 @@ TEST_F(HostileTable, CoordinatesThatAreNoPlaceOnEarthAreSkipped) {
         EXPECT_EQ(ShownCount(panel->points), 2u);
         EXPECT_EQ(ShownLabels(), std::vector<std::string>{"85米"});
         EXPECT_FALSE(h.log().Contains("-2147483648"));
+    }
+}
+
+TEST_F(HostileTable, AHugeChatLineIsCutToWhatTheBubbleShows) {
+    Send(FourSeats());
+    RoomChatManager* chat = RoomChatManager::_instance;
+    ASSERT_NE(chat, nullptr);
+    PlayerNode* speaker = nullptr;
+    for (const auto& s : m->nodeList) {
+        if (s && s->index == 2) speaker = s.get();
+    }
+    ASSERT_NE(speaker, nullptr);
+    Text* bubble = speaker->quickChat->GetComponentInChildren<Text>(true);
+    ASSERT_NE(bubble, nullptr);
+    struct Case {
+        std::string piece;
+        std::size_t count;
+    } cases[] = {{"w", 1000 * 1000}, {"碰", 300 * 1000}};
+    for (const auto& c : cases) {
+        std::string words;
+        for (std::size_t k = 0; k < c.count; ++k) words += c.piece;
+        ASSERT_TRUE(DeliverLine("{\"method\":\"onShowWords\",\"index\":2,\"words\":\"" + words + "\"}"));
+        ASSERT_TRUE(Await([&] { return speaker->quickChat->activeSelf() && bubble->text().size() == words.size(); }));
+        const std::size_t shown = LaidOut(bubble);
+        EXPECT_GT(shown, 20u);
+        EXPECT_LE(shown, bubble->ShownLimit());
+        EXPECT_LE(shown, 2000u);  // a bubble's worth, not the line's
+        const std::string laid = bubble->DisplayedText();
+        EXPECT_EQ(laid.size() % c.piece.size(), 0u);  // cut on a whole character
+        EXPECT_EQ(words.compare(0, laid.size(), laid), 0);
+    }
+}
+
+TEST_F(HostileTable, AHugePlayerNameIsCutToWhatThePlateShows) {
+    std::string name(900 * 1024, 'n');
+    Send(FourSeats(name));
+    PlayerUIItem* plate = nullptr;
+    for (const auto& s : m->nodeList) {
+        if (s && s->uid == 1003) plate = s->plate();
+    }
+    ASSERT_NE(plate, nullptr);
+    for (const Handle<Text>& label : {plate->playerName, plate->playerNameP}) {
+        if (!label.get()) continue;
+        EXPECT_EQ(label->text().size(), name.size());
+        EXPECT_GT(LaidOut(label.get()), 3u);
+        EXPECT_LE(LaidOut(label.get()), 2000u);
     }
 }
 
