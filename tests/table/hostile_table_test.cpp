@@ -42,6 +42,24 @@ std::size_t LaidOut(const Text* text) {
     return n;
 }
 
+// The server's answer to the sign-in after a drop, mid-hand: the same four players, 小林 holding 13 tiles.
+std::string ReLoginMidHand() {
+    auto member = [](int uid, int pos, const char* name, int zhuang) {
+        return R"({"uid":)" + std::to_string(uid) + R"(,"isready":false,"index":)" + std::to_string(pos) +
+               R"(,"pos":)" + std::to_string(pos) + R"(,"sum":0,"doubletype":0,"username":")" + name +
+               R"(","head":"","credit":100,"iszhuang":)" + std::to_string(zhuang) +
+               R"(,"doorsinfo":"","bonelen":13,"oldbones":"","readyrun":true,"readydismiss":false,"flower":0})";
+    };
+    return R"({"method":"onReLogin","directTo":"main","uid":1001,"head":"","token":"TOKEN-2","username":"小林",)"
+           R"("ip":"10.0.0.7","sex":1,"gold":"0","roomstatus":1,"zjidx":0,"gamecode":2048001,"boardNum":1,)"
+           R"("roomcode":386521,"roomname":"room_1002","maxusers":4,"left":82,"onedice":3,"twodice":5,)"
+           R"("threedice":0,"fourdice":0,"sideIdx":0,"leaveNum":0,"curpos":0,"curbone":0,"canhu":false,)"
+           R"("cangang":false,"canpeng":false,"hasting":false,"bones":"1=2=3=5=5=5=14=14=20=20=20=31=33",)"
+           R"("fetchnumber":0,"circleTimes":1,"card":12,"reportTo":0,"anbones":"","other":[)" +
+           member(1002, 0, "老王", 1) + "," + member(1001, 1, "小林", 0) + "," + member(1003, 2, "阿梅", 0) + "," +
+           member(1004, 3, "大刘", 0) + R"(],"pay":1,"playway":1,"roomway":4,"phone":"","truename":"","idcard":"","flag":"0"})";
+}
+
 class HostileTable : public SignedInTable {
 protected:
     std::size_t ShownCount(const std::vector<Handle<GameObject>>& list) {
@@ -145,6 +163,44 @@ TEST_F(HostileTable, AHugePlayerNameIsCutToWhatThePlateShows) {
         EXPECT_GT(LaidOut(label.get()), 3u);
         EXPECT_LE(LaidOut(label.get()), 2000u);
     }
+}
+
+TEST_F(HostileTable, UnreadablePiecesAreLoggedOnceAndCloseTheConnectionThenTheClientSignsInAgain) {
+    SignedIn();
+    Send(FourSeats());
+    h.log().Clear();
+    std::string endless;
+    for (int k = 0; k < 200 * 1000; ++k) endless += "x";
+    for (std::size_t k = 1; k < endless.size(); k += 2) endless[k] = '\0';
+    (void)server.Send(endless);  // the client hangs up part way
+    ASSERT_TRUE(server.WaitForClosed(0));
+    ASSERT_TRUE(Await([&] { return server.CountContaining("\"method\":\"login\"") == 1; }));
+    EXPECT_EQ(server.connectionCount(), 2);
+    // The first piece and the closing, with the count.
+    EXPECT_EQ(h.log().Count("received line dropped"), 1) << h.log().Joined().substr(0, 2000);
+    EXPECT_EQ(h.log().Count("received 8 unreadable lines in a row; connection closed"), 1);
+    EXPECT_LE(h.log().Lines().size(), 200u);
+    // The server's answer to that sign-in restores the table.
+    AnswerSignIn(ReLoginMidHand());
+    h.Frames(2);
+    EXPECT_TRUE(OnlineGameInfo::logined.load());
+    std::vector<int> uids;
+    for (const auto& s : m->nodeList) uids.push_back(s ? s->uid : -1);
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(uids, (std::vector<int>{1001, 1002, 1003, 1004}));
+}
+
+TEST_F(HostileTable, AFewUnreadableLinesBetweenGoodOnesAreOneLogLineAndKeepTheConnection) {
+    Send(FourSeats());
+    h.log().Clear();
+    std::string bytes;
+    for (int k = 0; k < 7; ++k) bytes += std::string("x\0", 2);
+    ASSERT_TRUE(Deliver(bytes + "{\"method\":\"onShowTime\",\"index\":2}\r\n" + bytes));
+    EXPECT_EQ(h.log().Count("received line dropped"), 2) << h.log().Joined();
+    EXPECT_EQ(h.log().Count("received 7 unreadable lines in a row, dropped"), 2) << h.log().Joined();
+    EXPECT_EQ(m->oldInfo, "{\"method\":\"onShowTime\",\"index\":2}");
+    EXPECT_TRUE(server.IsOpen(0));
+    EXPECT_EQ(server.connectionCount(), 1);
 }
 
 }  // namespace
