@@ -211,6 +211,22 @@ std::string Circles(int n, const std::string& date) {
     return rows.dump();
 }
 
+TEST_F(Records, ListsOfThousandsOfRowsBuildTheFirstTwoHundred) {
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1000, "12-27 20:15"));
+    http.ServeText("/gameLzMahjong/GetCircleDetailServlet", Games(1000));
+    panel->SetActive(true);
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("circle records: 1000 rows"); }));
+    h.Frames(1);
+    EXPECT_EQ(Rows(CircleContent()), 200);
+    EXPECT_EQ(h.log().Count("rows, the first 200 shown, the rest dropped"), 1);
+
+    TapPath(h, CircleContent()->Children()[0]->Find("btnDetail")->Path());
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("game records: 1000 rows"); }));
+    h.Frames(1);
+    EXPECT_EQ(Rows(GameContent()), 200);
+    EXPECT_EQ(GameContent()->Children().back()->name(), std::to_string(901 + 199));
+}
+
 TEST_F(Records, AHugeDateIsCutToWhatItsLabelShows) {
     const std::string date(5 * 1000 * 1000, '9');
     http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1, date));
