@@ -1,5 +1,5 @@
 // Writes the seed inputs of the fuzz targets: small files of each format the downloads reader takes,
-// hostile table lines for the framing and dispatch, and the cases that once broke them.
+// the shapes of hostile server lines for the framing and dispatch, and the cases that once broke them.
 //   make_fuzz_seeds <folder>   (writes <folder>/fuzz_downloads/* and <folder>/fuzz_framing_dispatch/*)
 #include <zip.h>
 
@@ -95,6 +95,40 @@ Bytes Mp3(int frames) {
         Bytes frame = {0xFF, 0xFB, 0x90, 0xC4};
         frame.resize(417, 0);
         b.insert(b.end(), frame.begin(), frame.end());
+    }
+    return b;
+}
+
+// `frames` MPEG audio frames of one header, zeroed after it: a clip far longer than a voice message.
+Bytes MpegFrames(std::uint8_t b1, std::uint8_t b2, std::size_t frameBytes, int frames) {
+    Bytes b;
+    for (int f = 0; f < frames; ++f) {
+        Bytes frame = {0xFF, b1, b2, 0xC4};
+        frame.resize(frameBytes, 0);
+        b.insert(b.end(), frame.begin(), frame.end());
+    }
+    return b;
+}
+
+// ---- server lines for the framing and dispatch ----
+
+std::string Repeat(const std::string& piece, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += piece;
+    return out;
+}
+
+std::string LocationEntry(int uid, int index, const std::string& location) {
+    return "{\"uid\":" + std::to_string(uid) + ",\"index\":" + std::to_string(index) + ",\"location\":\"" +
+           location + "\"}";
+}
+
+// Lines as the server sends them: each followed by "\r\n".
+Bytes Lines(const std::vector<std::string>& lines) {
+    Bytes b;
+    for (const std::string& l : lines) {
+        Text(b, l.c_str());
+        Text(b, "\r\n");
     }
     return b;
 }
@@ -224,12 +258,52 @@ int main(int argc, char** argv) {
     stray.push_back(0xFF);
     ok &= Write(folder, "wav-float-half-a-sample", kWav, stray);
     ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
+    // Voice clips longer than a voice message: MPEG 1 layer III 32 kbit/s at 48 kHz, MPEG 2.5 8 kbit/s at 8 kHz,
+    // and a WAV whose data chunk claims two hours at 8 kHz.
+    ok &= Write(folder, "mp3-48khz-long", kMp3, MpegFrames(0xFB, 0x14, 96, 2000));
+    ok &= Write(folder, "mp3-8khz-long", kMp3, MpegFrames(0xE3, 0x18, 72, 2000));
+    Bytes twoHours = Wav();
+    const std::uint32_t claimed = 8000 * 2 * 7200;
+    for (int k = 0; k < 4; ++k) twoHours[40 + k] = static_cast<std::uint8_t>(claimed >> (8 * k));
+    ok &= Write(folder, "wav-claims-two-hours", kWav, twoHours);
 
-    std::filesystem::path framing = std::filesystem::path(argv[1]) / "fuzz_framing_dispatch";
-    std::filesystem::create_directories(framing, ec);
-    for (const auto& [name, lines] : TableSeeds()) {
-        Bytes body(lines.begin(), lines.end());
-        ok &= Write(framing, name, 63, body);  // reads of 64 bytes
+    // Hostile server lines, for the framing and dispatch target (its first byte picks the read size).
+    std::filesystem::path lines = std::filesystem::path(argv[1]) / "fuzz_framing_dispatch";
+    std::filesystem::create_directories(lines, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_fuzz_seeds: %s\n", ec.message().c_str());
+        return 1;
+    }
+    constexpr std::uint8_t kWholeReads = 63, kShortReads = 6;
+    std::string info = LocationEntry(1, 0, "30.0=120.0") + "," + LocationEntry(2, 1, "1e308=-1e308");
+    for (int k = 0; k < 300; ++k) info += "," + LocationEntry(1, 0, "31.0=121.0");
+    for (int k = 0; k < 300; ++k) info += "," + LocationEntry(100 + k, 4 + k, "nan=inf");
+    ok &= Write(lines, "location-repeats-and-off-earth", kWholeReads,
+                Lines({"{\"info\":[" + info + "],\"method\":\"onGetRoomLocation\"}"}));
+    ok &= Write(lines, "chat-line-64k", kWholeReads,
+                Lines({"{\"method\":\"onShowWords\",\"index\":1,\"words\":\"" + Repeat("碰", 20000) + "\"}"}));
+    ok &= Write(lines, "player-name-64k", kWholeReads,
+                Lines({"{\"method\":\"onUserJoin\",\"uid\":7,\"uname\":\"" + Repeat("n", 65536) +
+                       "\",\"head\":0,\"credit\":0,\"pos\":2}"}));
+    std::vector<std::string> flood;
+    for (int k = 0; k < 100; ++k) {
+        flood.push_back("{\"method\":\"onShowWords\",\"index\":1,\"words\":\"" + std::to_string(k) + "\"}");
+        flood.push_back("{\"method\":\"PlayerTalk\",\"uid\":101,\"val\":\"v" + std::to_string(k) + ".mp3\"}");
+    }
+    ok &= Write(lines, "chat-and-voice-flood", kWholeReads, Lines(flood));
+    Bytes pieces;
+    for (int k = 0; k < 2000; ++k) {
+        pieces.push_back('x');
+        pieces.push_back(0);
+    }
+    ok &= Write(lines, "unreadable-pieces", kShortReads, pieces);
+    Bytes between = Lines({"{\"method\":\"onShowTime\",\"index\":1}"});
+    Text(between, "x");
+    between.push_back(0);
+    Text(between, "[1,2]\r\n{\"method\":\"onShowTime\",\"index\":2}\r\n");
+    ok &= Write(lines, "unreadable-between-good-lines", kShortReads, between);
+    for (const auto& [name, body] : TableSeeds()) {
+        ok &= Write(lines, name, kWholeReads, Bytes(body.begin(), body.end()));
     }
     return ok ? 0 : 1;
 }

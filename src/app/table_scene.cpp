@@ -115,7 +115,7 @@ GameObject* BuildTableScene(bool ipad) {
         ui::Make("CombatRecorder", canvas, {0, 0}, {10, 10})->AddComponent<CombatRecorder>();
     }
     if (std::string file = Settings::GetString("devtools.combatPlayback"); !file.empty()) {
-        auto text = Files::ReadText(file);
+        auto text = CombatPlaybackSystem::ReadRecording(file);
         if (text) {
             ui::Make("CombatPlaybackSystem", canvas, {0, 0}, {10, 10})->AddComponent<CombatPlaybackSystem>()->txt =
                 std::move(text).value();

@@ -46,7 +46,15 @@ void Enqueue(const Line& l, const char* holderName) {
         Log::Warning(std::string("no ") + holderName + "; line lost");
         return;
     }
-    q->PushUnless(std::string(l.text), l.closed());
+    if constexpr (Holder::kMaxLines == 0) {
+        q->PushUnless(std::string(l.text), l.closed());
+    } else {
+        MessageQueue::Bounded pushed = q->PushBoundedUnless(std::string(l.text), Holder::kMaxLines, l.closed());
+        if (pushed.firstDrop) {
+            Log::Warning(std::string(holderName) + " full (" + std::to_string(Holder::kMaxLines) +
+                         " lines): the oldest are dropped until it empties");
+        }
+    }
 }
 
 // Runs `action` on the main thread, unless the line's connection is closed on purpose by then.

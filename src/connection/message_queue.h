@@ -41,12 +41,43 @@ public:
         return true;
     }
 
+    // What a bounded push did.
+    struct Bounded {
+        bool pushed = false;
+        std::size_t dropped = 0;  // oldest lines dropped to make room
+        bool firstDrop = false;   // the first drop since the queue was last emptied
+    };
+
+    // As PushUnless, and when `maxLines` lines are waiting the oldest are
+    // dropped to make room (0: no bound).
+    Bounded PushBoundedUnless(std::string line, std::size_t maxLines, const std::atomic<bool>& cancelled) {
+        Lock lock(mutex_, std::defer_lock);
+        while (!lock.try_lock()) {
+            if (cancelled.load()) return {};
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (cancelled.load()) return {};
+        Bounded out;
+        while (maxLines > 0 && lines_.size() >= maxLines) {
+            lines_.pop_front();
+            ++out.dropped;
+        }
+        if (out.dropped > 0) {
+            out.firstDrop = !overflowed_;
+            overflowed_ = true;
+        }
+        lines_.push_back(std::move(line));
+        out.pushed = true;
+        return out;
+    }
+
     // The oldest line, removed; empty when there is none.
     std::optional<std::string> Pop() {
         Lock lock(mutex_);
         if (lines_.empty()) return std::nullopt;
         std::string line = std::move(lines_.front());
         lines_.pop_front();
+        if (lines_.empty()) overflowed_ = false;
         return line;
     }
 
@@ -62,6 +93,7 @@ public:
         Lock lock(mutex_);
         std::size_t n = lines_.size();
         lines_.clear();
+        overflowed_ = false;
         return n;
     }
 
@@ -74,6 +106,7 @@ public:
 private:
     mutable std::recursive_mutex mutex_;
     std::deque<std::string> lines_;
+    bool overflowed_ = false;  // lines were dropped since the queue was last empty
 };
 
 }  // namespace mj

@@ -23,6 +23,8 @@ public:
     QueueHolder(const QueueHolder& other) : Component(other) {}
 
     std::shared_ptr<MessageQueue> messageQueue = std::make_shared<MessageQueue>();
+    // Lines the dispatch keeps waiting; beyond them the oldest go (0: no bound).
+    static constexpr std::size_t kMaxLines = 0;
 
     // The queue of the holder that owns `_instance`; null when none is awake. Any thread.
     static std::shared_ptr<MessageQueue> LiveQueue() {
@@ -60,6 +62,8 @@ class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> 
 // in the lobby neither piles up nor replays at the next table.
 class SocketMessageChat : public QueueHolder<SocketMessageChat> {
 public:
+    // As many lines as the table queue holds before it reconnects.
+    static constexpr std::size_t kMaxLines = 36;
     // Set by the table chat while it is live (main thread); read by the dispatch (receive thread).
     inline static std::atomic<bool> hasReader{false};
 };
@@ -67,6 +71,8 @@ public:
 // The voice queue: "PlayerTalk" lines, handed one per frame to the speaker's seat.
 class SocketAudioChatQueue : public QueueHolder<SocketAudioChatQueue> {
 public:
+    // As many lines as the table queue holds before it reconnects.
+    static constexpr std::size_t kMaxLines = 36;
     // True while a voice message plays; set and cleared by the seat's playback. Main thread.
     inline static bool locked = false;
 

@@ -312,6 +312,7 @@ void TestLoom::ReceiveMessage(std::shared_ptr<Connection> c) {
     Gate gate = c->closing;
     std::vector<char> data(kReadBufferSize);
     LineFramer framer;
+    std::size_t unreadable = 0;  // lines in a row that did not read as a JSON object
     try {
         for (;;) {
             if (closing.load()) return;
@@ -334,12 +335,37 @@ void TestLoom::ReceiveMessage(std::shared_ptr<Connection> c) {
                 return;
             }
 
+            bool tooManyUnreadable = false;
             auto fed = framer.Feed(std::string_view(data.data(), got.value()), [&](std::string_view line) {
-                if (closing.load()) return;
+                if (closing.load() || tooManyUnreadable) return;
                 HeartBeat::connectTime = 0.0f;
-                SwitchFunc(line, gate);
+                std::string why;
+                if (SwitchFunc(line, gate, &why)) {
+                    if (unreadable > 1) {
+                        Log::Warning("received " + std::to_string(unreadable) + " unreadable lines in a row, dropped");
+                    }
+                    unreadable = 0;
+                    return;
+                }
+                // The first of a run is logged at once, the rest only counted.
+                if (unreadable++ == 0) Log::Warning("received line dropped: " + why);
+                if (unreadable >= kMaxUnreadableInARow) tooManyUnreadable = true;
             });
             if (closing.load()) return;
+            if (tooManyUnreadable) {
+                Log::Error("received " + std::to_string(unreadable) +
+                           " unreadable lines in a row; connection closed, signing in again");
+                c->socket->Shutdown();
+                // The next sign-in restores the table, unless this connection was closed on purpose meanwhile.
+                MainThread::Post([gate] {
+                    if (gate->load()) return;
+                    TestLoom* loom = TestLoom::_instance;
+                    if (!loom) return;
+                    loom->CloseConnect();
+                    ConnectionHooks::autoLogin();
+                });
+                return;
+            }
             if (fed.policies > 0) Log::Info("cross-domain policy answer dropped");
             if (fed.overflow) {
                 Log::Error("receive: more than 1 MiB without a line end; connection closed");
@@ -360,25 +386,33 @@ void TestLoom::PostHideConnectPanel() {
     });
 }
 
-void TestLoom::SwitchFunc(std::string_view line) { SwitchFunc(line, nullptr); }
+void TestLoom::SwitchFunc(std::string_view line) { (void)SwitchFunc(line, nullptr, nullptr); }
 
-void TestLoom::SwitchFunc(std::string_view line, const Gate& gate) {
+bool TestLoom::SwitchFunc(std::string_view line, const Gate& gate, std::string* unreadable) {
+    auto drop = [&](const std::string& why) {
+        if (unreadable) {
+            *unreadable = why;
+        } else {
+            Log::Warning("received line dropped: " + why);
+        }
+    };
     PostHideConnectPanel();
     auto tree = wire::ParseTree(line);
     if (!tree) {
-        Log::Warning("received line dropped: " + tree.error());
-        return;
+        drop(tree.error());
+        return false;
     }
     if (!tree.value().is_object()) {
         isWaitMsg = false;  // it parsed as JSON: the server answered
-        Log::Warning("received line dropped: not a JSON object");
-        return;
+        drop("not a JSON object");
+        return false;
     }
     try {
         Dispatch(tree.value(), line, gate);
     } catch (const std::exception& e) {
         Log::Warning(std::string("received line dropped: ") + e.what());
     }
+    return true;
 }
 
 // ---- frame, focus, quit ----

@@ -43,6 +43,8 @@ public:
     static constexpr int kDefaultConnectTimeoutMs = 3000;
     static constexpr float kWatchdogSeconds = 3.0f;
     static constexpr std::string_view kLineEnd = "\r\n";
+    // Lines in a row that do not read as a JSON object before the connection is closed.
+    static constexpr std::size_t kMaxUnreadableInARow = 8;
     // Error text of a request sent while there is no connection.
     static constexpr const char* kNotConnected = "Operation interrupted: there is no connection";
 
@@ -119,7 +121,9 @@ private:
     void WriteLoop(std::shared_ptr<Connection> c);
     void Shut(const std::shared_ptr<Connection>& c);
     std::shared_ptr<Connection> Current() const;
-    void SwitchFunc(std::string_view line, const Gate& gate);
+    // False when the line is not a JSON object; then its reason goes to
+    // `unreadable` when given, else to the log.
+    bool SwitchFunc(std::string_view line, const Gate& gate, std::string* unreadable);
     void Dispatch(const nlohmann::json& tree, std::string_view line, const Gate& gate);
     void PostHideConnectPanel();
 

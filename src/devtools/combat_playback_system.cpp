@@ -4,6 +4,7 @@
 
 #include "connection/table_messages.h"
 #include "devtools/combat_recorder.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/wire.h"
@@ -26,6 +27,10 @@ bool Skipped(const std::string& method) {
 }
 
 }  // namespace
+
+Result<std::string> CombatPlaybackSystem::ReadRecording(const std::string& path) {
+    return Files::ReadRegularText(path, kMaxRecordingBytes);
+}
 
 void CombatPlaybackSystem::Queue() {
     std::size_t start = 0;

@@ -5,12 +5,18 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/result.h"
 #include "platform/task.h"
 
 namespace mj {
 
 class CombatPlaybackSystem : public Component {
 public:
+    // The longest recording file read.
+    static constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
+    // The text of a recording file: a regular file of at most kMaxRecordingBytes.
+    static Result<std::string> ReadRecording(const std::string& path);
+
     std::string txt;       // the recording (the recorder's file format)
     float timeSpeed = 1;   // replay speed factor; kept positive
     float startTime = 0;   // recorded clock of the last time line applied (0: not set)

@@ -337,7 +337,9 @@ void HomeMessage::AddMessage(const onJoinRoomOtherUser& item) {
 void HomeMessage::GetMessage() {
     ++detailGen_;
     ClearRows(roomDetailContent);
-    for (const onJoinRoomOtherUser& notice : MessagesList::messageList) {
+    std::vector<onJoinRoomOtherUser> notices = MessagesList::messageList;
+    KeepListRows(notices, "join notices");
+    for (const onJoinRoomOtherUser& notice : notices) {
         AddFilledRow<MessageUI>(MessagesPrefab, roomDetailContent, false, notice);
     }
 }

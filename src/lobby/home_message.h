@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "connection/login_records.h"
+#include "lobby/list_rows.h"
 #include "lobby/lobby_answers.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -127,7 +128,7 @@ struct ListAnswer {
 // Awaited by a list's task: fetches `url` for generation `gen` of the list whose counter is `*owner`.
 Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out);
 
-// The rows of a servlet answer; nothing, with a warning, when it does not read.
+// The rows of a servlet answer, at most kMaxListRows; nothing, with a warning, when it does not read.
 template <class Row>
 std::optional<std::vector<Row>> RowsOrWarn(std::string_view body) {
     auto rows = ReadServletRows<Row>(body);
@@ -135,7 +136,9 @@ std::optional<std::vector<Row>> RowsOrWarn(std::string_view body) {
         Log::Warning(rows.error());
         return std::nullopt;
     }
-    return std::move(rows).value();
+    std::vector<Row> kept = std::move(rows).value();
+    KeepListRows(kept, std::string(Row::WireName()));
+    return kept;
 }
 
 }  // namespace mj

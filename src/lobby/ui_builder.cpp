@@ -1,6 +1,7 @@
 #include "lobby/ui_builder.h"
 
 #include "connection/queue_holders.h"
+#include "lobby/list_rows.h"
 #include "lobby/room_list_rows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -14,7 +15,11 @@ Result<std::vector<Row>> ReadRows(std::string_view text) {
     const auto* array = tree.value().template get_ptr<const nlohmann::json::array_t*>();
     if (!array) return Error{std::string(Row::WireName()) + ": not an array"};
     std::vector<Row> rows;
-    for (std::size_t k = 0; k < array->size(); ++k) {
+    if (array->size() > kMaxListRows) {
+        Log::Warning(std::string(Row::WireName()) + ": " + std::to_string(array->size()) + " rows, the first " +
+                     std::to_string(kMaxListRows) + " shown, the rest dropped");
+    }
+    for (std::size_t k = 0; k < array->size() && k < kMaxListRows; ++k) {
         auto row = wire::ParseLenient<Row>((*array)[k]);
         if (!row) return Error{"row " + std::to_string(k) + ": " + row.error()};
         rows.push_back(std::move(row).value());

@@ -55,6 +55,46 @@ Result<std::string> Files::ReadText(const std::string& path) {
     return ss.str();
 }
 
+Result<std::string> Files::ReadRegularText(const std::string& path, std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO without a writer does not wait.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Errno("cannot open", path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Error e = Errno("cannot stat", path);
+        ::close(fd);
+        return e;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Error{"not a regular file: " + path};
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return Error{"file larger than " + std::to_string(maxBytes) + " bytes: " + path};
+    }
+    std::string out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Error e = Errno("cannot read", path);
+            ::close(fd);
+            return e;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {  // it grew meanwhile
+            ::close(fd);
+            return Error{"file larger than " + std::to_string(maxBytes) + " bytes: " + path};
+        }
+        out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
 Result<Bytes> Files::ReadBytes(const std::string& path) {
     auto text = ReadText(path);
     if (!text) return Error{text.error()};

@@ -19,6 +19,9 @@ enum class FileAccess {
 class Files {
 public:
     static Result<std::string> ReadText(const std::string& path);
+    // The whole of a regular file of at most `maxBytes` bytes; a FIFO, a
+    // device, a folder or a longer file is refused without waiting on it.
+    static Result<std::string> ReadRegularText(const std::string& path, std::size_t maxBytes);
     static Result<Bytes> ReadBytes(const std::string& path);
     static Status WriteText(const std::string& path, const std::string& text, FileAccess access = FileAccess::Normal);
     static Status WriteBytes(const std::string& path, const Bytes& bytes, FileAccess access = FileAccess::Normal);

@@ -1,5 +1,6 @@
 #include "replay/zhan_ji_history_init.h"
 
+#include "lobby/list_rows.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -72,6 +73,7 @@ Task ZhanJiHistoryInit::LoadCircles(int generation) {
         Log::Warning(circles.error());
         co_return;
     }
+    KeepListRows(circles.value(), "circle records");
     GameObject* prefab = Histroy_Prefab.get();
     GameObject* holder = Scroll_Content.get();
     if (!prefab || !holder) co_return;
@@ -169,6 +171,7 @@ Task HistoryPanelInit::LoadGames(int generation) {
         co_return;
     }
     Log::Info("HistoryItem  LENGTH:" + std::to_string(games.value().size()));
+    KeepListRows(games.value(), "game records");
     if (GameObject* c = content.get()) c->SetSize({480, itemWith * static_cast<float>(games.value().size())});
     GameObject* prefab = uiItemPrefab.get();
     GameObject* holder = layoutRoot.get();

@@ -22,6 +22,24 @@ bool ReadDouble(const std::string& text, double& out) {
 
 bool HasCoordinates(const InfoItem& e) { return e.location && e.location->find('=') != std::string::npos; }
 
+// Coordinates that read as numbers but are no place on earth (out of range);
+// text that does not read as numbers is left to Disatcne, which gives 0.
+bool OffTheEarth(const InfoItem& e) {
+    auto parts = tiles::Split(e.location.value_or(""), '=', false);
+    double lat = 0, lon = 0;
+    if (parts.size() < 2) return false;
+    bool latRead = ReadDouble(parts[0], lat), lonRead = ReadDouble(parts[1], lon);
+    auto readsOff = [](const std::string& text, bool read, double value, double bound) {
+        if (read) return std::fabs(value) > bound;
+        double any = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), any);
+        // A number too large for a double, or inf / nan, is a number off the earth.
+        return (ec == std::errc::result_out_of_range && end == text.data() + text.size()) ||
+               (ec == std::errc() && end == text.data() + text.size() && !std::isfinite(any));
+    };
+    return readsOff(parts[0], latRead, lat, 90.0) || readsOff(parts[1], lonRead, lon, 180.0);
+}
+
 void SetChildText(GameObject* object, const std::string& text) {
     if (Text* t = object->GetComponentInChildren<Text>(true)) t->SetText(text);
 }
@@ -70,6 +88,10 @@ void GetLocationUI::ShowLocationUI(const onGetRoomLocation& locations) {
     std::vector<InfoItem> items;
     const std::vector<PlayerNode*> seats = PlayerNode::SeatsInDisplayOrder();
     if (locations.info) {
+        // One entry per seated player, the first the server lists; at most one
+        // point per seat, so at most the pairs of four seats are drawn.
+        std::vector<bool> taken(points.size(), false);
+        std::size_t unseated = 0, repeated = 0, offEarth = 0;
         for (const InfoItem& e : *locations.info) {
             int seat = -1, matches = 0;
             for (std::size_t i = 0; i < seats.size() && i < points.size(); ++i) {
@@ -81,13 +103,29 @@ void GetLocationUI::ShowLocationUI(const onGetRoomLocation& locations) {
             }
             GameObject* point = seat >= 0 ? points[seat].get() : nullptr;
             if (matches != 1 || !point) {
-                Log::Warning("location of player " + std::to_string(e.index) + " has no seat; skipped");
+                ++unseated;
                 continue;
             }
+            if (taken[static_cast<std::size_t>(seat)]) {
+                ++repeated;
+                continue;
+            }
+            if (OffTheEarth(e)) {
+                ++offEarth;
+                continue;
+            }
+            taken[static_cast<std::size_t>(seat)] = true;
             Log::Info("添加位置节点排序:" + point->name());
             point->SetActive(true);
             gos.push_back(point);
             items.push_back(e);
+        }
+        std::size_t skipped = locations.info->size() - gos.size();
+        if (skipped > 0) {
+            Log::Warning("locations skipped: " + std::to_string(skipped) + " of " +
+                         std::to_string(locations.info->size()) + " (" + std::to_string(unseated) + " without a seat, " +
+                         std::to_string(repeated) + " repeated, " + std::to_string(offEarth) +
+                         " not a latitude and longitude)");
         }
     }
     if (items.empty()) return;
@@ -135,6 +173,10 @@ float GetLocationUI::Disatcne(const InfoItem& a, const InfoItem& b) {
     float dx = static_cast<float>(a1 * 85390) - static_cast<float>(b1 * 85390);
     float dy = static_cast<float>(a2 * 111000) - static_cast<float>(b2 * 111000);
     float dis = std::sqrt(dx * dx + dy * dy);
+    if (!std::isfinite(dis)) {
+        Log::Error("无法解析数据");
+        return 0;
+    }
     Log::Info("dis:" + std::to_string(dis));
     return dis;
 }

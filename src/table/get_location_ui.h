@@ -30,7 +30,9 @@ public:
     // Asks the server for every seat's location ("responseGetRoomLocation").
     void RequestLocation();
     // Draws an "onGetRoomLocation" answer. An entry is drawn only when it
-    // belongs to exactly one seated player, so points and entries stay paired.
+    // belongs to exactly one seated player, so points and entries stay paired;
+    // a seat's later entries, and coordinates off the earth, are skipped, with
+    // one log line for all skipped entries.
     void ShowLocationUI(const onGetRoomLocation& locations);
     void HideALL();
     // Every pair among the parallel lists, each once, in list order.

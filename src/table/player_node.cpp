@@ -7,6 +7,7 @@
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "platform/audio/audio_download.h"
+#include "platform/audio/sound_length.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui/animator.h"
@@ -446,9 +447,19 @@ void PlayerNode::Talk(const std::string& talk) {
 
 Task PlayerNode::PlayTalk(std::string url) {
     VoiceGuard guard{voiceToken_.value, talkUI};
-    auto download = AudioDownload::Start(url, AudioFormat::Mp3);
+    HttpOptions options;
+    options.maxBodyBytes = kMaxVoiceBytes;
+    auto download = AudioDownload::Start(url, AudioFormat::Mp3, options);
     co_await download->Wait();
-    if (download->ok()) {
+    // A clip longer than a voice message can be is refused before it is decoded.
+    std::optional<double> seconds;
+    if (download->request().ok()) seconds = SoundSeconds(download->request().bytes());
+    if (download->request().ok() && (!seconds || *seconds > kMaxVoiceSeconds)) {
+        Log::Error("voice clip refused: " +
+                   (seconds ? std::to_string(*seconds) + " s, longer than a voice message" : std::string("no length")) +
+                   ": " + url);
+        co_await WaitForSeconds(1.0);
+    } else if (download->ok()) {
         std::shared_ptr<AudioClip> clip = download->clip();
         const float length = clip->length();
         if (AudioSource* source = maudio.get()) {

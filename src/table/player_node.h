@@ -127,6 +127,10 @@ public:
     static bool IsPlainClipName(const std::string& name);
     // The download URL of a voice clip (the name percent-encoded).
     static std::string TalkUrl(const std::string& name);
+    // The recorder stops at 10 s; a clip played is at most this long, with a margin.
+    static constexpr double kMaxVoiceSeconds = 15.0;
+    // The longest voice clip download: 15 s of 48 kHz 16-bit stereo and more.
+    static constexpr std::size_t kMaxVoiceBytes = std::size_t{8} << 20;
     // The live seats "PlayeMJ_node_0".."3" by display index; null where missing.
     static std::vector<PlayerNode*> SeatsInDisplayOrder();
     // The seats of the same table as `seat` (its siblings "PlayeMJ_node_0".."3", so a

@@ -1,6 +1,10 @@
 // The table-line recorder and the local replayer, on the live table scene without a server.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
+#include "app/table_scene.h"
 #include "table/game_scene.h"
 #include "table/player_fetch_card.h"
 #include "table/player_node.h"
@@ -243,6 +248,51 @@ TEST_F(Combat, RecordingTheScriptedHandGivesTheShippedRecording) {
     if (const char* out = std::getenv("MJ_WRITE_RECORDING")) {
         ASSERT_TRUE(Files::WriteText(out, made));
     }
+}
+
+TEST(CombatRecordingFile, OnlyARegularFileUnderTheBoundIsRead) {
+    TempDir dir;
+    ASSERT_TRUE(Files::WriteText(dir.File("rec.txt"), "{\"method\":\"onShowTime\",\"index\":0}\n"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    // A sparse file past the bound takes no disk.
+    int fd = ::open(dir.File("big.txt").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(CombatPlaybackSystem::kMaxRecordingBytes + 1)), 0);
+    ::close(fd);
+    EXPECT_TRUE(CombatPlaybackSystem::ReadRecording(dir.File("rec.txt")));
+    struct Case {
+        std::string path;
+        const char* part;
+    } cases[] = {{dir.File("big.txt"), "larger than"},
+                 {dir.path(), "not a regular file"},
+                 {dir.File("missing.txt"), "cannot open"},
+                 {dir.File("fifo"), "not a regular file"},  // no writer: opening must not wait for one
+                 {"/dev/zero", "not a regular file"}};
+    for (const auto& c : cases) {
+        auto text = CombatPlaybackSystem::ReadRecording(c.path);
+        ASSERT_FALSE(text) << c.path;
+        EXPECT_NE(text.error().find(c.part), std::string::npos) << text.error();
+    }
+}
+
+TEST(CombatRecordingFile, ATableSceneNamingAFifoOrDevZeroStartsWithoutTheReplayer) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    for (const std::string& path : {dir.File("fifo"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        Settings::ResetToDefaults();
+        ConstInfo::ResetForTests();
+        OnlineGameInfo::ResetForTests();
+        Harness h;
+        Settings::Set("devtools.combatPlayback", path);
+        h.engine().scenes().Register("game", [] { BuildTableScene(false); });
+        h.engine().scenes().LoadSceneNow("game");
+        h.Frames(2);
+        EXPECT_EQ(GameObject::FindInScene("CombatPlaybackSystem"), nullptr);
+        EXPECT_TRUE(h.log().Contains("table recording not read: not a regular file"));
+        EXPECT_NE(UIManager::_instance, nullptr);
+    }
+    Settings::ResetToDefaults();
 }
 
 }  // namespace

@@ -177,6 +177,28 @@ TEST_F(Home, RankingShowsMedalsForTheFirstThree) {
     EXPECT_EQ(TextIn(rows[4], "sumText"), "-5");
 }
 
+TEST_F(Home, ThousandsOfRoomsOrMembersBuildTheFirstTwoHundredRows) {
+    OnlineGameInfo::agentid = 7;
+    std::string rooms = "[", users = "[";
+    for (int i = 0; i < 1000; ++i) {
+        rooms += std::string(i ? "," : "") + "{\"roomcode\":" + std::to_string(100000 + i) + ",\"playnum\":1,\"maxusers\":4}";
+        users += std::string(i ? "," : "") + "{\"uid\":" + std::to_string(i) + ",\"name\":\"m\",\"online\":1}";
+    }
+    Serve(kRooms, rooms + "]");
+    Serve(kUsers, users + "]");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    h.Frames(1);
+    EXPECT_EQ(Rows("roomRootContent").size(), 200u);
+    TapTab(1);
+    ASSERT_TRUE(AwaitLog("这是成员信息："));
+    h.Frames(1);
+    auto rows = Rows("roomRootContent");
+    ASSERT_EQ(rows.size(), 200u);
+    EXPECT_EQ(TextIn(rows.back(), "id"), "199");
+    EXPECT_EQ(h.log().Count("rows, the first 200 shown, the rest dropped"), 2);
+}
+
 TEST_F(Home, AnAnswerOvertakenByAnotherTabIsDropped) {
     OnlineGameInfo::agentid = 7;
     Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "]");

@@ -204,5 +204,45 @@ TEST_F(Records, TheScoreBoardShowsOneRowPerPlayerAndLooksRight) {
     EXPECT_TRUE(view.Shoot("records_board_1024x768.png"));
 }
 
+std::string Circles(int n, const std::string& date) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        rows.push_back({{"gamecodesC", std::to_string(900 + i)}, {"dateT", date},
+                        {"resultC", {{{"index", 0}, {"nick", "阿明"}, {"sum", i}}}}});
+    }
+    return rows.dump();
+}
+
+TEST_F(Records, ListsOfThousandsOfRowsBuildTheFirstTwoHundred) {
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1000, "12-27 20:15"));
+    http.ServeText("/gameLzMahjong/GetCircleDetailServlet", Games(1000));
+    panel->SetActive(true);
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("circle records: 1000 rows"); }));
+    h.Frames(1);
+    EXPECT_EQ(Rows(CircleContent()), 200);
+    EXPECT_EQ(h.log().Count("rows, the first 200 shown, the rest dropped"), 1);
+
+    TapPath(h, CircleContent()->Children()[0]->Find("btnDetail")->Path());
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("game records: 1000 rows"); }));
+    h.Frames(1);
+    EXPECT_EQ(Rows(GameContent()), 200);
+    EXPECT_EQ(GameContent()->Children().back()->name(), std::to_string(901 + 199));
+}
+
+TEST_F(Records, AHugeDateIsCutToWhatItsLabelShows) {
+    const std::string date(5 * 1000 * 1000, '9');
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1, date));
+    panel->SetActive(true);
+    ASSERT_TRUE(h.Await([&] { return Rows(CircleContent()) == 1; }));
+    auto* row = CircleContent()->Children()[0]->GetComponent<History_InitUI>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->gameTime->text().size(), date.size());
+    std::size_t laid = 0;
+    for (const TextRun& run : row->gameTime->Runs()) laid += run.text.size();
+    EXPECT_GT(laid, 4u);
+    EXPECT_LE(laid, row->gameTime->ShownLimit());
+    EXPECT_LE(laid, 2000u);
+}
+
 }  // namespace
 }  // namespace mj::test

@@ -375,5 +375,48 @@ TEST_F(VoiceTest, VoiceLinesFromTheServerReachTheSpeakersSeatOneAfterTheOther) {
     EXPECT_EQ(http.Requests().size(), 2u);
 }
 
+// `frames` MPEG audio frames of one header (the rest of each frame zero), as a long clip would be.
+std::string MpegFrames(unsigned char b1, unsigned char b2, std::size_t frameBytes, std::size_t frames) {
+    std::string frame(frameBytes, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(b1);
+    frame[2] = char(b2);
+    frame[3] = char(0xC4);
+    std::string out;
+    out.reserve(frameBytes * frames);
+    for (std::size_t k = 0; k < frames; ++k) out += frame;
+    return out;
+}
+
+TEST_F(VoiceTest, AClipLongerThanAVoiceMessageIsRefusedBeforeDecodingAndTheNextIsFetched) {
+    struct Case {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"20 s WAV", Wav(20.0f)},
+        // MPEG 1 layer III, 32 kbit/s, 48 kHz: 96-byte frames of 24 ms; ten minutes in 2.4 MB.
+        {"10 min at 48 kHz", MpegFrames(0xFB, 0x14, 96, 25000)},
+        // MPEG 2.5 layer III, 8 kbit/s, 8 kHz: 72-byte frames of 72 ms; two hours in 7.2 MB.
+        {"2 h at 8 kHz", MpegFrames(0xE3, 0x18, 72, 100000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        http.ServeBytes("/gameLzMahjong/mp3/long.mp3", c.body, "audio/mpeg");
+        h.log().Clear();
+        seat(1)->Talk("long.mp3");
+        ASSERT_TRUE(h.Await([&] { return h.log().Contains("voice clip refused"); }));
+        EXPECT_TRUE(ducks.empty());
+        EXPECT_FALSE(seat(1)->maudio->isPlaying());
+        h.Advance(1.05);
+        EXPECT_FALSE(SocketAudioChatQueue::locked);
+    }
+    // A clip of a voice message's length, with the margin, plays.
+    http.ServeBytes("/gameLzMahjong/mp3/ok.mp3", Wav(12.0f), "audio/mpeg");
+    seat(2)->Talk("ok.mp3");
+    ASSERT_TRUE(h.Await([&] { return seat(2)->talkUI->activeSelf(); }));
+    ASSERT_EQ(ducks.size(), 1u);
+    EXPECT_NEAR(ducks[0], 12.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace mj::test

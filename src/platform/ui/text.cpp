@@ -1,8 +1,12 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
+
+#include "platform/game_object.h"
 
 namespace mj {
 
@@ -200,7 +204,45 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The byte length of the first `maxCharacters` characters of `text`; `count` gets how many there are.
+std::size_t Utf8PrefixBytes(std::string_view text, std::size_t maxCharacters, std::size_t& count) {
+    std::size_t at = 0;
+    count = 0;
+    while (at < text.size() && count < maxCharacters) {
+        unsigned char lead = static_cast<unsigned char>(text[at]);
+        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        std::size_t end = std::min(at + len, text.size());
+        std::size_t k = at + 1;
+        while (k < end && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) ++k;
+        at = k == end ? end : at + 1;  // a broken sequence: one byte at a time
+        ++count;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxCharacters) {
+    std::size_t count = 0;
+    return text.substr(0, Utf8PrefixBytes(text, maxCharacters, count));
+}
+
 // ---- Text ----
+
+std::size_t Text::ShownLimit() const {
+    const float font = std::max(1, fontSize_);
+    const Vec2 size = gameObject() ? gameObject()->size() : Vec2{0, 0};
+    auto reach = [](float extent, bool overflow) {
+        return overflow || !(extent > 0) ? std::max(extent, 0.0f) + kOverflowReach : extent;
+    };
+    const float width = reach(size.x, horizontalOverflow_ == HorizontalWrapMode::Overflow);
+    const float height = reach(size.y, verticalOverflow_ == VerticalWrapMode::Overflow);
+    const double columns = std::floor(width / (font / 4)) + 1;
+    const double rows = std::floor(height / (font * std::max(lineSpacing_, 0.5f))) + 1;
+    return static_cast<std::size_t>(std::min(columns * rows, 1e7));
+}
 
 void Text::SetText(std::string text) {
     if (text == text_) return;
@@ -263,10 +305,27 @@ void Text::SetSupportRichText(bool on) {
 
 std::vector<TextRun> Text::Runs() const {
     bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
-    if (supportRichText_) return ParseRichText(text_, fontSize_, bold(), italic);
+    const std::size_t limit = ShownLimit();
+    if (supportRichText_) {
+        // Tags take bytes but no room: parse a prefix with room for them, then cut the shown characters.
+        std::string_view head = Utf8Prefix(text_, limit * 2 + 256);
+        std::vector<TextRun> runs = ParseRichText(head, fontSize_, bold(), italic);
+        std::size_t left = limit;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            std::size_t count = 0;
+            std::size_t bytes = Utf8PrefixBytes(runs[i].text, left, count);
+            if (bytes < runs[i].text.size()) {
+                runs[i].text.resize(bytes);
+                runs.resize(bytes == 0 ? i : i + 1);
+                break;
+            }
+            left -= count;
+        }
+        return runs;
+    }
     if (text_.empty()) return {};
     TextRun r;
-    r.text = text_;
+    r.text = std::string(Utf8Prefix(text_, limit));
     r.bold = bold();
     r.italic = italic;
     r.fontSize = fontSize_;

@@ -48,6 +48,8 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize, bool baseBold = false, bool baseItalic = false);
 // The text with every recognised tag removed.
 std::string StripRichText(std::string_view text);
+// The first `maxCharacters` UTF-8 characters of `text` (a broken sequence counts per byte).
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxCharacters);
 
 class Text : public Graphic {
 public:
@@ -78,8 +80,14 @@ public:
     bool supportRichText() const { return supportRichText_; }
     void SetSupportRichText(bool on);
 
-    // What to draw: the parsed runs, or one literal run when rich text is off.
+    // What to draw: the parsed runs, or one literal run when rich text is off,
+    // cut on a whole UTF-8 character to ShownLimit() characters.
     std::vector<TextRun> Runs() const;
+    // The most characters this label can show in its rectangle: a column per
+    // narrowest glyph (a quarter of the font size), a row per line. An edge
+    // that overflows reaches kOverflowReach units past the rectangle.
+    std::size_t ShownLimit() const;
+    static constexpr float kOverflowReach = 2048;
     // The characters shown, without tags (what a reader of the screen sees).
     std::string DisplayedText() const;
 

@@ -455,6 +455,62 @@ TEST(RichTextTest, TextShowsTagsLiterallyWhenRichTextIsOff) {
     EXPECT_EQ(runs[0].fontSize, 18);
 }
 
+TEST(TextCutTest, WhatIsLaidOutIsCutOnAWholeCharacterToWhatTheLabelShows) {
+    Harness h;
+    struct Case {
+        const char* what;
+        Vec2 size;
+        int font;
+        HorizontalWrapMode horizontal;
+        VerticalWrapMode vertical;
+        std::size_t limit;
+    } cases[] = {
+        // Columns: the width over a quarter of the font size, plus one; rows: the height over the line, plus one.
+        {"bubble", {400, 50}, 20, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 81 * 3},
+        {"one line", {100, 10}, 20, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 21 * 1},
+        {"plate", {100, 20}, 20, HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, (2148 / 5 + 1) * 2},
+        {"no size", {0, 0}, 16, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, (2048 / 4 + 1) * (2048 / 16 + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = GameObject::Create("label");
+        o->SetSize(c.size);
+        auto* text = o->AddComponent<Text>();
+        text->SetFontSize(c.font);
+        text->SetHorizontalOverflow(c.horizontal);
+        text->SetVerticalOverflow(c.vertical);
+        EXPECT_EQ(text->ShownLimit(), c.limit);
+        for (bool rich : {false, true}) {
+            text->SetSupportRichText(rich);
+            const std::string piece = "碰";
+            std::string long_;
+            for (std::size_t k = 0; k < c.limit + 50; ++k) long_ += piece;
+            text->SetText("<b>" + long_ + "</b>");
+            std::string shown = text->DisplayedText();
+            std::size_t tagBytes = rich ? 0 : 3;  // the literal "<b>" counts when rich text is off
+            EXPECT_EQ((shown.size() - tagBytes) % piece.size(), 0u);
+            std::size_t characters = tagBytes + (shown.size() - tagBytes) / piece.size();
+            EXPECT_EQ(characters, c.limit);
+            if (rich) {
+                ASSERT_FALSE(text->Runs().empty());
+                EXPECT_TRUE(text->Runs()[0].bold);
+            }
+            // A text that fits is laid out whole.
+            text->SetText("<b>" + piece + "</b>x");
+            EXPECT_EQ(text->DisplayedText(), rich ? piece + "x" : "<b>" + piece + "</b>x");
+        }
+    }
+}
+
+TEST(TextCutTest, Utf8PrefixKeepsWholeCharactersAndCountsBrokenBytesSingly) {
+    EXPECT_EQ(Utf8Prefix("ab碰c", 3), "ab碰");
+    EXPECT_EQ(Utf8Prefix("碰碰", 1), "碰");
+    EXPECT_EQ(Utf8Prefix("\xE7\xA2x", 2), "\xE7\xA2");  // a cut-short sequence: each byte alone
+    EXPECT_EQ(Utf8Prefix("\xF0\x9F\x98\x80!", 1), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8Prefix("abc", 0), "");
+    EXPECT_EQ(Utf8Prefix("abc", 10), "abc");
+}
+
 // ---- canvas ----
 
 class ScreenSize {

@@ -1,0 +1,95 @@
+#include "platform/audio/sound_length.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace mj {
+namespace {
+
+std::uint32_t U32(const Bytes& b, std::size_t i) {
+    return static_cast<std::uint32_t>(b[i]) | (static_cast<std::uint32_t>(b[i + 1]) << 8) |
+           (static_cast<std::uint32_t>(b[i + 2]) << 16) | (static_cast<std::uint32_t>(b[i + 3]) << 24);
+}
+
+bool IsWav(const Bytes& b) {
+    return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+}
+
+std::optional<double> WavSeconds(const Bytes& b) {
+    std::uint32_t byteRate = 0;
+    std::optional<std::size_t> dataBytes;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::size_t room = b.size() - at - 8;
+        const std::size_t length = U32(b, at + 4);
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && length >= 16 && room >= 12) byteRate = U32(b, at + 8 + 8);
+        if (std::memcmp(b.data() + at, "data", 4) == 0) dataBytes = dataBytes.value_or(0) + std::min(length, room);
+        if (length >= room) break;
+        at += 8 + length + (length & 1);
+    }
+    if (!dataBytes || byteRate == 0) return std::nullopt;
+    return static_cast<double>(*dataBytes) / byteRate;
+}
+
+// One MPEG audio frame header at `p`: its length in bytes and its seconds; false when it is none.
+bool MpegFrame(const std::uint8_t* p, std::size_t& length, double& seconds) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
+    const int version = (p[1] >> 3) & 3;  // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
+    const int layer = (p[1] >> 1) & 3;    // 1 layer III, 2 layer II, 3 layer I
+    const int bitrateIndex = (p[2] >> 4) & 15;
+    const int rateIndex = (p[2] >> 2) & 3;
+    const int padding = (p[2] >> 1) & 1;
+    if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
+    static constexpr int kBitrates[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG 1 layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG 1 layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG 1 layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG 2 and 2.5 layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG 2 and 2.5 layers II, III
+    };
+    static constexpr int kRates[3][3] = {{11025, 12000, 8000}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    const bool mpeg1 = version == 3;
+    const int row = mpeg1 ? 3 - layer : layer == 3 ? 3 : 4;
+    const long bitrate = kBitrates[row][bitrateIndex] * 1000L;
+    const long rate = kRates[version == 0 ? 0 : version == 2 ? 1 : 2][rateIndex];
+    long samples = 0;
+    if (layer == 3) {
+        samples = 384;
+        length = static_cast<std::size_t>((12 * bitrate / rate + padding) * 4);
+    } else {
+        samples = layer == 1 && !mpeg1 ? 576 : 1152;
+        length = static_cast<std::size_t>(samples / 8 * bitrate / rate + padding);
+    }
+    seconds = static_cast<double>(samples) / static_cast<double>(rate);
+    return length >= 4;
+}
+
+std::optional<double> MpegSeconds(const Bytes& b) {
+    std::size_t at = 0;
+    if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
+        std::size_t tag = (std::size_t{b[6]} & 0x7F) << 21 | (std::size_t{b[7]} & 0x7F) << 14 |
+                          (std::size_t{b[8]} & 0x7F) << 7 | (std::size_t{b[9]} & 0x7F);
+        at = 10 + tag + ((b[5] & 0x10) ? 10 : 0);
+    }
+    double total = 0;
+    bool any = false;
+    while (at + 4 <= b.size()) {
+        std::size_t length = 0;
+        double seconds = 0;
+        if (!MpegFrame(b.data() + at, length, seconds)) {
+            ++at;  // not a frame here: look for the next sync
+            continue;
+        }
+        total += seconds;
+        any = true;
+        at += length;
+    }
+    if (!any) return std::nullopt;
+    return total;
+}
+
+}  // namespace
+
+std::optional<double> SoundSeconds(const Bytes& bytes) { return IsWav(bytes) ? WavSeconds(bytes) : MpegSeconds(bytes); }
+
+}  // namespace mj
