@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/texture.h"
+#include "support/wav_bytes.h"
 
 namespace {
 
@@ -99,16 +100,6 @@ Bytes Mp3(int frames) {
     return b;
 }
 
-// `frames` MPEG audio frames of one header, zeroed after it: a clip far longer than a voice message.
-Bytes MpegFrames(std::uint8_t b1, std::uint8_t b2, std::size_t frameBytes, int frames) {
-    Bytes b;
-    for (int f = 0; f < frames; ++f) {
-        Bytes frame = {0xFF, b1, b2, 0xC4};
-        frame.resize(frameBytes, 0);
-        b.insert(b.end(), frame.begin(), frame.end());
-    }
-    return b;
-}
 
 // ---- server lines for the framing and dispatch ----
 
@@ -260,8 +251,8 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "clip.mp3", kMp3, Mp3(6));
     // Voice clips longer than a voice message: MPEG 1 layer III 32 kbit/s at 48 kHz, MPEG 2.5 8 kbit/s at 8 kHz,
     // and a WAV whose data chunk claims two hours at 8 kHz.
-    ok &= Write(folder, "mp3-48khz-long", kMp3, MpegFrames(0xFB, 0x14, 96, 2000));
-    ok &= Write(folder, "mp3-8khz-long", kMp3, MpegFrames(0xE3, 0x18, 72, 2000));
+    ok &= Write(folder, "mp3-48khz-long", kMp3, mj::test::MpegFrames(0xFB, 0x14, 96, 2000));
+    ok &= Write(folder, "mp3-8khz-long", kMp3, mj::test::MpegFrames(0xE3, 0x18, 72, 2000));
     Bytes twoHours = Wav();
     const std::uint32_t claimed = 8000 * 2 * 7200;
     for (int k = 0; k < 4; ++k) twoHours[40 + k] = static_cast<std::uint8_t>(claimed >> (8 * k));

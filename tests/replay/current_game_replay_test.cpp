@@ -31,13 +31,6 @@ namespace {
 const std::string kBoardPath = "/gameLzMahjong/GetPlayerBoardSevlet";
 const std::string kDetailPath = "/gameLzMahjong/GetPlayerDetailSevlet";
 
-const std::string kStartProcess =
-    R"({"method":"onStartProcess","players":[{"uid":1002,"index":0,"pos":0},{"uid":1001,"index":1,"pos":1},)"
-    R"({"uid":1003,"index":2,"pos":2},{"uid":1004,"index":3,"pos":3}]})";
-const std::string kStartGame =
-    R"({"method":"onStartGame","isSkyhu":false,"BoardNumb":"1","bones":"1=2=3=5=5=9=14=14=20=20=20=31=33",)"
-    R"("colors":"","hu":false,"zjidx":0,"onedice":3,"twodice":5,"sideIdx":0,"leaveNum":0,"gamecode":2048001,)"
-    R"("boardNum":1,"left":83,"threedice":0,"fourdice":0,"circleTimes":1,"anbones":""})";
 
 // The recorded game: the own player (1001) sits at recorded seat 1 and is dealt 14 tiles.
 const std::vector<int> kUids = {1002, 1001, 1003, 1004};

@@ -1,4 +1,4 @@
-// WAV files written byte by byte: little-endian fields and the 44-byte header.
+// Sound files written byte by byte: WAV's little-endian fields and 44-byte header, and bare MPEG audio frames.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,17 @@ inline Bytes WavHeader(const WavFormat& f, std::uint32_t riffLength, std::uint32
     PutLe16(b, static_cast<std::uint32_t>(f.bits));
     PutTag(b, "data");
     PutLe32(b, dataLength);
+    return b;
+}
+
+// `frames` MPEG audio frames of one header (bytes 1 and 2 given), zeroed after it.
+inline Bytes MpegFrames(std::uint8_t b1, std::uint8_t b2, std::size_t frameBytes, int frames) {
+    Bytes b;
+    for (int f = 0; f < frames; ++f) {
+        Bytes frame = {0xFF, b1, b2, 0xC4};
+        frame.resize(frameBytes, 0);
+        b.insert(b.end(), frame.begin(), frame.end());
+    }
     return b;
 }
 

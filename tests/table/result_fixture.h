@@ -16,6 +16,14 @@ inline const std::string kJoin =
     R"("doubletype":0,"username":"小林","head":"","credit":100,"readyrun":false,"readydismiss":false,"isowner":false}]})";
 inline const std::string kJoin3 = R"({"method":"onUserJoin","uid":1003,"uname":"阿梅","head":0,"credit":100,"pos":2})";
 inline const std::string kJoin4 = R"({"method":"onUserJoin","uid":1004,"uname":"大刘","head":0,"credit":100,"pos":3})";
+// The seats in order and the deal of hand 1 (game 2048001): 1002 deals, the own 1001 gets 13 tiles.
+inline const std::string kStartProcess =
+    R"({"method":"onStartProcess","players":[{"uid":1002,"index":0,"pos":0},{"uid":1001,"index":1,"pos":1},)"
+    R"({"uid":1003,"index":2,"pos":2},{"uid":1004,"index":3,"pos":3}]})";
+inline const std::string kStartGame =
+    R"({"method":"onStartGame","isSkyhu":false,"BoardNumb":"1","bones":"1=2=3=5=5=9=14=14=20=20=20=31=33",)"
+    R"("colors":"","hu":false,"zjidx":0,"onedice":3,"twodice":5,"sideIdx":0,"leaveNum":0,"gamecode":2048001,)"
+    R"("boardNum":1,"left":83,"threedice":0,"fourdice":0,"circleTimes":1,"anbones":""})";
 
 // A score entry's mouths: "j=0=value" for every value, joined by ";".
 inline std::string Mouths(const std::vector<int>& values) {

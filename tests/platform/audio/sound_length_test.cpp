@@ -8,15 +8,6 @@
 namespace mj::test {
 namespace {
 
-Bytes Frames(std::uint8_t b1, std::uint8_t b2, std::size_t frameBytes, int frames) {
-    Bytes b;
-    for (int f = 0; f < frames; ++f) {
-        Bytes frame = {0xFF, b1, b2, 0xC4};
-        frame.resize(frameBytes, 0);
-        b.insert(b.end(), frame.begin(), frame.end());
-    }
-    return b;
-}
 
 TEST(SoundSeconds, WavDataOverTheByteRateCutToTheBytesThere) {
     WavFormat mono8k;  // 16-bit mono at 8 kHz: 16000 bytes a second
@@ -42,11 +33,11 @@ TEST(SoundSeconds, MpegFramesCountedByTheirHeaders) {
         Bytes bytes;
         double seconds;
     } cases[] = {
-        {"MPEG 1 layer III 128 kbit/s 44.1 kHz", Frames(0xFB, 0x90, 417, 100), 100 * 1152 / 44100.0},
-        {"MPEG 1 layer III 32 kbit/s 48 kHz", Frames(0xFB, 0x14, 96, 25000), 600.0},
-        {"MPEG 2.5 layer III 8 kbit/s 8 kHz", Frames(0xE3, 0x18, 72, 1000), 72.0},
-        {"MPEG 1 layer II 32 kbit/s 32 kHz", Frames(0xFD, 0x18, 144, 10), 10 * 1152 / 32000.0},
-        {"MPEG 1 layer I 32 kbit/s 32 kHz", Frames(0xFF, 0x18, 48, 10), 10 * 384 / 32000.0},
+        {"MPEG 1 layer III 128 kbit/s 44.1 kHz", MpegFrames(0xFB, 0x90, 417, 100), 100 * 1152 / 44100.0},
+        {"MPEG 1 layer III 32 kbit/s 48 kHz", MpegFrames(0xFB, 0x14, 96, 25000), 600.0},
+        {"MPEG 2.5 layer III 8 kbit/s 8 kHz", MpegFrames(0xE3, 0x18, 72, 1000), 72.0},
+        {"MPEG 1 layer II 32 kbit/s 32 kHz", MpegFrames(0xFD, 0x18, 144, 10), 10 * 1152 / 32000.0},
+        {"MPEG 1 layer I 32 kbit/s 32 kHz", MpegFrames(0xFF, 0x18, 48, 10), 10 * 384 / 32000.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,7 +47,7 @@ TEST(SoundSeconds, MpegFramesCountedByTheirHeaders) {
     // An ID3v2 tag in front is skipped; bytes without a frame give no length.
     Bytes tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
     tagged.resize(30, 0xFF);
-    Bytes frames = Frames(0xFB, 0x90, 417, 3);
+    Bytes frames = MpegFrames(0xFB, 0x90, 417, 3);
     tagged.insert(tagged.end(), frames.begin(), frames.end());
     EXPECT_NEAR(*SoundSeconds(tagged), 3 * 1152 / 44100.0, 1e-6);
     EXPECT_FALSE(SoundSeconds(Bytes(1000, 0x00)));
