@@ -22,6 +22,7 @@
 #include "table/show_room_code.h"
 #include "table/seat_view.h"
 #include "table/table_hud_view.h"
+#include "table/panel_layer.h"
 #include "table/table_panels_view.h"
 #include "table/ui_manager.h"
 

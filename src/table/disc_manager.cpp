@@ -1,7 +1,7 @@
 #include "table/disc_manager.h"
 
 #include "platform/ui/graphic.h"
-#include "table/table_panels_view.h"
+#include "table/panel_layer.h"
 
 namespace mj {
 

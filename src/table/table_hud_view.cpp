@@ -21,7 +21,7 @@
 #include "table/send_item_ani.h"
 #include "table/show_ping.h"
 #include "table/show_system_time.h"
-#include "table/table_panels_view.h"
+#include "table/panel_layer.h"
 
 namespace mj {
 namespace {

@@ -19,6 +19,7 @@
 #include "table/ma_jiang_2d.h"
 #include "table/mai_zui_fuc.h"
 #include "table/out_bone_audio_effect.h"
+#include "table/panel_layer.h"
 #include "table/pg_audio_effect.h"
 #include "table/player_node.h"
 #include "table/quick_chat_effect.h"
@@ -443,24 +444,6 @@ void BuildSounds(GameObject* canvas) {
 }
 
 }  // namespace
-
-GameObject* TablePanelLayer(GameObject* canvas) {
-    if (!canvas) return nullptr;
-    if (GameObject* layer = canvas->Find("panels")) return layer;
-    GameObject* layer = ui::Make("panels", canvas, {0, 0}, {10, 10});
-    auto* c = layer->AddComponent<Canvas>();
-    c->overrideSorting = true;
-    c->sortingOrder = kTablePanelOrder;
-    return layer;
-}
-
-bool TablePanelOpen(const GameObject* layer) {
-    if (!layer || !layer->activeInHierarchy()) return false;
-    for (const GameObject* panel : layer->Children()) {
-        if (panel->activeSelf() && !panel->IsDestroyed()) return true;
-    }
-    return false;
-}
 
 void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
     if (!canvas) return;

@@ -19,6 +19,7 @@
 #include "table/player_ui_item.h"
 #include "table/result_fixture.h"
 #include "table/show_game_end.h"
+#include "table/panel_layer.h"
 #include "table/table_panels_view.h"
 
 namespace mj::test {
