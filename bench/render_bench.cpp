@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/scenes.h"
-#include "platform/http_client.h"
 #include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/virsion_controller.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/host/host_activity.h"
+#include "platform/http_client.h"
 #include "platform/network.h"
 #include "platform/render/renderer.h"
 #include "platform/settings.h"

@@ -22,9 +22,9 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
-#include "table/game_scene.h"
-#include "table/table_hooks.h"
-#include "table/ui_manager.h"
+#include "table/base/table_hooks.h"
+#include "table/controller/game_scene.h"
+#include "table/controller/ui_manager.h"
 
 namespace mj {
 namespace {

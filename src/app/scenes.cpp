@@ -4,20 +4,20 @@
 
 #include <string>
 
+#include "app/table_scene.h"
+#include "devtools/table3d_scene.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
 #include "platform/tile_faces.h"
-#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
-#include "app/table_scene.h"
+#include "platform/ui/ui_builder.h"
 #include "replay/replay_scene.h"
-#include "devtools/table3d_scene.h"
 
 namespace mj {
 namespace {

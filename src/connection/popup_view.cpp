@@ -6,12 +6,12 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
-#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
 
 namespace mj {
 namespace {

@@ -9,10 +9,10 @@
 #include "platform/settings.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
-#include "table/player_result.h"
-#include "table/table_timer.h"
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_result.h"
+#include "table/seats/table_timer.h"
 
 namespace mj {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/wire.h"
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
 
 namespace mj {
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
 
 namespace mj {
 

@@ -5,12 +5,12 @@
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
-#include "table/game_core.h"
-#include "table/player_node.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/game_core.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
 
 namespace mj {
 namespace {

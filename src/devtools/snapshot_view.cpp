@@ -5,7 +5,7 @@
 #include "platform/resources.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
-#include "table/player_node.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "platform/scene3d/tap_surface3d.h"
 #include "platform/scene3d/tween3d.h"
-#include "table/game_core.h"
+#include "table/seats/game_core.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "devtools/we_chat_share_test.h"
 
-#include "device/we_chat_component.h"
+#include "device/bridge/we_chat_component.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/resources.h"

@@ -1,8 +1,8 @@
 #include "replay/get_copy_data.h"
 
 #include "connection/scene_loader.h"
-#include "device/device_hooks.h"
-#include "device/we_chat_plugins.h"
+#include "device/bridge/device_hooks.h"
+#include "device/bridge/we_chat_plugins.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "replay/replay_download.h"

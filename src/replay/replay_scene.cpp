@@ -15,12 +15,12 @@
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/socket_history_queue.h"
-#include "table/player_fetch_card.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
 
 namespace mj {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/game_object.h"
-#include "table/seat_view.h"
+#include "table/seats/seat_view.h"
 
 namespace mj {
 

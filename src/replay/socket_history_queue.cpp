@@ -9,7 +9,7 @@
 #include "replay/playback_manager.h"
 #include "replay/replay_records.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 namespace {

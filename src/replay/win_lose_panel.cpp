@@ -9,7 +9,7 @@
 #include "platform/url.h"
 #include "platform/wire.h"
 #include "shared/const_info.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj {
 

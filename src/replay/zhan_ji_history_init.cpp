@@ -1,6 +1,6 @@
 #include "replay/zhan_ji_history_init.h"
 
-#include "lobby/list_rows.h"
+#include "lobby/widgets/list_rows.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -9,7 +9,7 @@
 #include "replay/play_back_btn.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "app/scenes.h"
 #include "connection/hooks.h"
-#include "device/audio_controller_manager.h"
-#include "device/audio_setting.h"
-#include "device/bgm_player.h"
-#include "device/init_audio.h"
+#include "device/audio/audio_controller_manager.h"
+#include "device/audio/audio_setting.h"
+#include "device/audio/bgm_player.h"
+#include "device/audio/init_audio.h"
 #include "platform/application.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
@@ -17,7 +17,7 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj::test {
 namespace {

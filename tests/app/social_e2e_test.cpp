@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "connection/test_loom.h"
-#include "lobby/agent_set.h"
-#include "lobby/home_message.h"
+#include "lobby/home/agent_set.h"
+#include "lobby/home/home_message.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/ui/text.h"

@@ -9,9 +9,9 @@
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"
-#include "table/get_location_ui.h"
-#include "table/room_chat_manager.h"
-#include "table/ui_manager.h"
+#include "table/chat/room_chat_manager.h"
+#include "table/controller/ui_manager.h"
+#include "table/hud/get_location_ui.h"
 
 namespace mj::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "connection/loom_fixture.h"
-#include "connection/table_requests.h"
 #include "connection/scene_loader.h"
+#include "connection/table_requests.h"
 #include "platform/http_client.h"
 #include "platform/network.h"
 #include "support/http_server.h"

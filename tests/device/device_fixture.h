@@ -8,8 +8,8 @@
 
 #include "connection/hooks.h"
 #include "connection/test_loom.h"
-#include "device/device_hooks.h"
-#include "device/we_chat_plugins.h"
+#include "device/bridge/device_hooks.h"
+#include "device/bridge/we_chat_plugins.h"
 #include "platform/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/http_client.h"

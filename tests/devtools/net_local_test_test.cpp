@@ -7,14 +7,14 @@
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
-#include "table/game_scene.h"
-#include "table/player_fetch_card.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
-#include "table/ui_manager.h"
+#include "table/controller/game_scene.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
 
 namespace mj::test {
 namespace {

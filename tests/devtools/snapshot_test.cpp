@@ -12,7 +12,7 @@
 #include "platform/texture.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"
-#include "table/game_scene.h"
+#include "table/controller/game_scene.h"
 
 namespace mj::test {
 namespace {

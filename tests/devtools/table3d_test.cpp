@@ -23,7 +23,7 @@
 #include "platform/ui/tween.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"
-#include "table/game_core.h"
+#include "table/seats/game_core.h"
 
 namespace mj::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lobby/agent_home_view.h"
-#include "lobby/home_message.h"
+#include "lobby/home/agent_home_view.h"
+#include "lobby/home/home_message.h"
 #include "lobby/room_panel_fixture.h"
 #include "platform/ui/text.h"
 #include "support/http_server.h"

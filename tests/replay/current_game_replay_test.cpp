@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "app/scene_dump.h"
-#include "device/device_hooks.h"
-#include "device/we_chat_plugins.h"
+#include "device/bridge/device_hooks.h"
+#include "device/bridge/we_chat_plugins.h"
 #include "platform/host/host_activity.h"
 #include "replay/get_copy_data.h"
 #include "replay/play_back_node.h"
-#include "replay/player_back_current_game.h"
 #include "replay/playback_manager.h"
+#include "replay/player_back_current_game.h"
 #include "replay/replay_lines.h"
 #include "replay/replay_scene.h"
 #include "replay/socket_history_queue.h"
 #include "support/http_server.h"
 #include "support/scene_driver.h"
 #include "support/screen_shot.h"
+#include "table/base/ma_jiang_2d.h"
+#include "table/base/tile_util.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
-#include "table/ma_jiang_2d.h"
-#include "table/tile_util.h"
 
 namespace mj::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "support/http_server.h"
 #include "support/scene_driver.h"
 #include "support/screen_shot.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj::test {
 namespace {

@@ -22,14 +22,14 @@
 #include "support/harness.h"
 #include "support/http_server.h"
 #include "support/screen_shot.h"
-#include "table/player_fetch_card.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
-#include "table/player_ui_item.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj::test {
 namespace {

@@ -12,12 +12,12 @@
 #include "platform/application.h"
 #include "platform/ui/event_system.h"
 #include "platform/wire.h"
-#include "table/click_ui_action.h"
-#include "table/game_scene.h"
-#include "table/player_node.h"
+#include "table/controller/click_ui_action.h"
+#include "table/controller/game_scene.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_node.h"
+#include "table/seats/table_timer.h"
 #include "table/table_state.h"
-#include "table/table_timer.h"
-#include "table/ui_manager.h"
 
 namespace mj::test {
 

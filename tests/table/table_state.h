@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/ui/text.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
-#include "table/table_timer.h"
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
+#include "table/seats/table_timer.h"
 
 namespace mj::test {
 

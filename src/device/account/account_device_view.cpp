@@ -1,20 +1,20 @@
-#include "device/account_device_view.h"
+#include "device/account/account_device_view.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "device/feedback_upload.h"
-#include "device/log_file_helper.h"
-#include "device/regiest_panel.h"
-#include "device/shop_panel.h"
-#include "device/we_chat_plugins.h"
-#include "lobby/account_panels_view.h"
-#include "lobby/account_widgets.h"
-#include "lobby/eth_credit_service.h"
-#include "lobby/lobby_widgets.h"
-#include "lobby/que_wang_bang_init.h"
-#include "lobby/true_name_msg.h"
+#include "device/account/regiest_panel.h"
+#include "device/account/shop_panel.h"
+#include "device/bridge/we_chat_plugins.h"
+#include "device/support/feedback_upload.h"
+#include "device/support/log_file_helper.h"
+#include "lobby/account/account_panels_view.h"
+#include "lobby/account/account_widgets.h"
+#include "lobby/account/eth_credit_service.h"
+#include "lobby/account/que_wang_bang_init.h"
+#include "lobby/account/true_name_msg.h"
+#include "lobby/widgets/lobby_widgets.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_builder.h"
 

@@ -1,8 +1,8 @@
-#include "device/regiest_panel.h"
+#include "device/account/regiest_panel.h"
 
 #include "connection/popup_message.h"
-#include "device/we_chat_plugins.h"
-#include "lobby/account_checks.h"
+#include "device/bridge/we_chat_plugins.h"
+#include "lobby/account/account_checks.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/url.h"

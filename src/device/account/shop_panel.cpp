@@ -1,7 +1,7 @@
-#include "device/shop_panel.h"
+#include "device/account/shop_panel.h"
 
-#include "device/we_chat_plugins.h"
-#include "lobby/account_checks.h"
+#include "device/bridge/we_chat_plugins.h"
+#include "lobby/account/account_checks.h"
 #include "platform/application.h"
 #include "platform/http_client.h"
 #include "platform/log.h"

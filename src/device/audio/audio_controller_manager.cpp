@@ -1,10 +1,10 @@
-#include "device/audio_controller_manager.h"
+#include "device/audio/audio_controller_manager.h"
 
 #include "connection/hooks.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
-#include "device/audio_setting.h"
+#include "device/audio/audio_setting.h"
 
-#include "device/audio_controller_manager.h"
-#include "device/init_audio.h"
+#include "device/audio/audio_controller_manager.h"
+#include "device/audio/init_audio.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/ui/selectable.h"

@@ -1,6 +1,6 @@
-#include "device/bgm_player.h"
+#include "device/audio/bgm_player.h"
 
-#include "device/audio_controller_manager.h"
+#include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "device/from_audio_clip_length.h"
+#include "device/audio/from_audio_clip_length.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "device/init_audio.h"
+#include "device/audio/init_audio.h"
 
 #include "platform/preferences.h"
 #include "shared/online_game_info.h"

@@ -1,8 +1,8 @@
-#include "device/microphone_manager.h"
+#include "device/audio/microphone_manager.h"
 
 #include <ctime>
 
-#include "device/from_audio_clip_length.h"
+#include "device/audio/from_audio_clip_length.h"
 #include "platform/audio/microphone.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

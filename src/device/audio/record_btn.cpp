@@ -1,11 +1,11 @@
-#include "device/record_btn.h"
+#include "device/audio/record_btn.h"
 
-#include "device/microphone_manager.h"
-#include "device/upload_file.h"
+#include "device/audio/microphone_manager.h"
+#include "device/audio/upload_file.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

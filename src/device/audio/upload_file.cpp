@@ -1,4 +1,4 @@
-#include "device/upload_file.h"
+#include "device/audio/upload_file.h"
 
 #include "platform/http_client.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "device/get_gps.h"
+#include "device/bridge/get_gps.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "device/native_android_sharing.h"
+#include "device/bridge/native_android_sharing.h"
 
-#include "device/we_chat_fuc.h"
+#include "device/bridge/we_chat_fuc.h"
 #include "platform/engine.h"
 #include "platform/host/host_activity.h"
 #include "platform/log.h"

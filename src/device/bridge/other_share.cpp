@@ -1,4 +1,4 @@
-#include "device/other_share.h"
+#include "device/bridge/other_share.h"
 
 #include "platform/log.h"
 

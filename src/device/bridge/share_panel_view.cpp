@@ -1,9 +1,9 @@
-#include "device/share_panel_view.h"
+#include "device/bridge/share_panel_view.h"
 
 #include <string>
 
-#include "device/native_android_sharing.h"
-#include "device/we_chat_fuc.h"
+#include "device/bridge/native_android_sharing.h"
+#include "device/bridge/we_chat_fuc.h"
 #include "platform/engine.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/selectable.h"

@@ -1,4 +1,4 @@
-#include "device/test_location.h"
+#include "device/bridge/test_location.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "device/we_chat_component.h"
+#include "device/bridge/we_chat_component.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
-#include "device/we_chat_fuc.h"
+#include "device/bridge/we_chat_fuc.h"
 
 #include <charconv>
 
 #include "connection/virsion_controller.h"
-#include "device/we_chat_plugins.h"
+#include "device/bridge/we_chat_plugins.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"

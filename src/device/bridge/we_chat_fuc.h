@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "device/we_chat_component.h"
+#include "device/bridge/we_chat_component.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/result.h"

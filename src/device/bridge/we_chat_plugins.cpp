@@ -1,11 +1,11 @@
-#include "device/we_chat_plugins.h"
+#include "device/bridge/we_chat_plugins.h"
 
 #include <charconv>
 #include <optional>
 
 #include "connection/login_records.h"
 #include "connection/test_loom.h"
-#include "device/device_hooks.h"
+#include "device/bridge/device_hooks.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

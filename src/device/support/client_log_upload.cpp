@@ -1,4 +1,4 @@
-#include "device/client_log_upload.h"
+#include "device/support/client_log_upload.h"
 
 #include "platform/log.h"
 #include "shared/const_info.h"

@@ -1,9 +1,9 @@
-#include "device/feedback_upload.h"
+#include "device/support/feedback_upload.h"
 
 #include <ctime>
 
-#include "device/client_log_upload.h"
-#include "lobby/lobby_toast.h"
+#include "device/support/client_log_upload.h"
+#include "lobby/widgets/lobby_toast.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"
 

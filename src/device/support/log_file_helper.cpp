@@ -1,15 +1,15 @@
-#include "device/log_file_helper.h"
+#include "device/support/log_file_helper.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 
 #include "connection/test_loom.h"
-#include "device/client_log_upload.h"
+#include "device/support/client_log_upload.h"
 #include "platform/application.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 namespace {

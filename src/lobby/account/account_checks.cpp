@@ -1,4 +1,4 @@
-#include "lobby/account_checks.h"
+#include "lobby/account/account_checks.h"
 
 #include <array>
 #include <cctype>

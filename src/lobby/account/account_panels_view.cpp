@@ -1,18 +1,18 @@
-#include "lobby/account_panels_view.h"
+#include "lobby/account/account_panels_view.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "lobby/account_widgets.h"
-#include "lobby/activity_pictures.h"
-#include "lobby/eth_credit_service.h"
-#include "lobby/lobby_toast.h"
-#include "lobby/lobby_widgets.h"
-#include "lobby/personal_panel.h"
-#include "lobby/que_wang_bang_init.h"
-#include "lobby/rank_player_item.h"
-#include "lobby/true_name_msg.h"
+#include "lobby/account/account_widgets.h"
+#include "lobby/account/activity_pictures.h"
+#include "lobby/account/eth_credit_service.h"
+#include "lobby/account/personal_panel.h"
+#include "lobby/account/que_wang_bang_init.h"
+#include "lobby/account/rank_player_item.h"
+#include "lobby/account/true_name_msg.h"
+#include "lobby/widgets/lobby_toast.h"
+#include "lobby/widgets/lobby_widgets.h"
 #include "platform/engine.h"
 #include "platform/render/painter.h"
 #include "platform/resources.h"

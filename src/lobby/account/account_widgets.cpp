@@ -1,8 +1,8 @@
-#include "lobby/account_widgets.h"
+#include "lobby/account/account_widgets.h"
 
 #include <algorithm>
 
-#include "lobby/lobby_toast.h"
+#include "lobby/widgets/lobby_toast.h"
 #include "platform/render/painter.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"

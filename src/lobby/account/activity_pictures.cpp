@@ -1,14 +1,14 @@
-#include "lobby/activity_pictures.h"
+#include "lobby/account/activity_pictures.h"
 
 #include "connection/menu_ui_manager.h"
-#include "lobby/lobby_widgets.h"
+#include "lobby/account/account_checks.h"
+#include "lobby/widgets/lobby_widgets.h"
 #include "platform/application.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/texture.h"
 #include "platform/url.h"
-#include "lobby/account_checks.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

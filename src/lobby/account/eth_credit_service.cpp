@@ -1,4 +1,4 @@
-#include "lobby/eth_credit_service.h"
+#include "lobby/account/eth_credit_service.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "lobby/personal_panel.h"
+#include "lobby/account/personal_panel.h"
 
 #include "connection/head_picture.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/test_loom.h"
-#include "lobby/account_checks.h"
-#include "lobby/lobby_toast.h"
+#include "lobby/account/account_checks.h"
+#include "lobby/widgets/lobby_toast.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/texture.h"

@@ -1,8 +1,8 @@
-#include "lobby/que_wang_bang_init.h"
+#include "lobby/account/que_wang_bang_init.h"
 
 #include <cstdlib>
 
-#include "lobby/account_checks.h"
+#include "lobby/account/account_checks.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/url.h"

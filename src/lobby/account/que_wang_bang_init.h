@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lobby/rank_player_item.h"
+#include "lobby/account/rank_player_item.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"

@@ -1,4 +1,4 @@
-#include "lobby/rank_player_item.h"
+#include "lobby/account/rank_player_item.h"
 
 #include "connection/head_picture.h"
 #include "platform/game_object.h"

@@ -1,9 +1,9 @@
-#include "lobby/true_name_msg.h"
+#include "lobby/account/true_name_msg.h"
 
 #include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
-#include "lobby/account_checks.h"
-#include "lobby/lobby_toast.h"
+#include "lobby/account/account_checks.h"
+#include "lobby/widgets/lobby_toast.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/ui/text.h"

@@ -1,19 +1,19 @@
-#include "lobby/agent_home_view.h"
+#include "lobby/home/agent_home_view.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "lobby/agent_set.h"
-#include "lobby/bind_panel.h"
-#include "lobby/cp_load.h"
-#include "lobby/home_message.h"
-#include "lobby/home_rows.h"
-#include "lobby/notice_ani.h"
-#include "lobby/notice_message.h"
-#include "lobby/room_list_rows.h"
-#include "lobby/ui_builder.h"
+#include "lobby/home/agent_set.h"
+#include "lobby/home/bind_panel.h"
+#include "lobby/home/cp_load.h"
+#include "lobby/home/home_message.h"
+#include "lobby/home/home_rows.h"
+#include "lobby/home/notice_ani.h"
+#include "lobby/home/notice_message.h"
+#include "lobby/home/room_list_rows.h"
+#include "lobby/home/ui_builder.h"
 #include "platform/engine.h"
 #include "platform/render/painter.h"
 #include "platform/resources.h"

@@ -1,8 +1,8 @@
-#include "lobby/agent_set.h"
+#include "lobby/home/agent_set.h"
 
 #include "connection/hooks.h"
-#include "lobby/home_message.h"
-#include "lobby/home_rows.h"
+#include "lobby/home/home_message.h"
+#include "lobby/home/home_rows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"

@@ -1,8 +1,8 @@
-#include "lobby/bind_panel.h"
+#include "lobby/home/bind_panel.h"
 
 #include <charconv>
 
-#include "lobby/home_message.h"
+#include "lobby/home/home_message.h"
 #include "platform/log.h"
 
 namespace mj {

@@ -1,6 +1,6 @@
-#include "lobby/cp_load.h"
+#include "lobby/home/cp_load.h"
 
-#include "lobby/text_page.h"
+#include "lobby/widgets/text_page.h"
 #include "shared/const_info.h"
 
 namespace mj {

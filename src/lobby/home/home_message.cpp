@@ -1,8 +1,8 @@
-#include "lobby/home_message.h"
+#include "lobby/home/home_message.h"
 
 #include "connection/hooks.h"
 #include "connection/test_loom.h"
-#include "lobby/home_rows.h"
+#include "lobby/home/home_rows.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "connection/login_records.h"
-#include "lobby/list_rows.h"
-#include "lobby/lobby_answers.h"
+#include "lobby/home/lobby_answers.h"
+#include "lobby/widgets/list_rows.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"

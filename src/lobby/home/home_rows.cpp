@@ -1,11 +1,11 @@
-#include "lobby/home_rows.h"
+#include "lobby/home/home_rows.h"
 
 #include <charconv>
 
 #include "connection/head_picture.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
-#include "lobby/home_message.h"
+#include "lobby/home/home_message.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/wire.h"

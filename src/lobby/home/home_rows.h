@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "connection/login_records.h"
-#include "lobby/lobby_answers.h"
+#include "lobby/home/lobby_answers.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/task.h"

@@ -1,4 +1,4 @@
-#include "lobby/lobby_answers.h"
+#include "lobby/home/lobby_answers.h"
 
 #include <string>
 

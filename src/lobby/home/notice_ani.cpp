@@ -1,6 +1,6 @@
-#include "lobby/notice_ani.h"
+#include "lobby/home/notice_ani.h"
 
-#include "lobby/text_page.h"
+#include "lobby/widgets/text_page.h"
 #include "platform/game_object.h"
 #include "platform/ui/tween.h"
 #include "shared/const_info.h"

@@ -1,7 +1,7 @@
-#include "lobby/notice_message.h"
+#include "lobby/home/notice_message.h"
 
 #include "connection/hooks.h"
-#include "lobby/notice_ani.h"
+#include "lobby/home/notice_ani.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -1,7 +1,7 @@
-#include "lobby/room_list_rows.h"
+#include "lobby/home/room_list_rows.h"
 
 #include "connection/test_loom.h"
-#include "lobby/home_rows.h"
+#include "lobby/home/home_rows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 

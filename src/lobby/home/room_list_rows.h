@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/ui_builder.h"
+#include "lobby/home/ui_builder.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/ui/image.h"

@@ -1,8 +1,8 @@
-#include "lobby/ui_builder.h"
+#include "lobby/home/ui_builder.h"
 
 #include "connection/queue_holders.h"
-#include "lobby/list_rows.h"
-#include "lobby/room_list_rows.h"
+#include "lobby/home/room_list_rows.h"
+#include "lobby/widgets/list_rows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 

@@ -1,4 +1,4 @@
-#include "lobby/auto_hide_creat_btn.h"
+#include "lobby/rooms/auto_hide_creat_btn.h"
 
 #include "platform/game_object.h"
 #include "shared/online_game_info.h"

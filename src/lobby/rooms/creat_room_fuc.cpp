@@ -1,4 +1,4 @@
-#include "lobby/creat_room_fuc.h"
+#include "lobby/rooms/creat_room_fuc.h"
 
 #include <string>
 

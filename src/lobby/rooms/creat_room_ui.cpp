@@ -1,11 +1,11 @@
-#include "lobby/creat_room_ui.h"
+#include "lobby/rooms/creat_room_ui.h"
 
 #include <mutex>
 
 #include "connection/login_records.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
-#include "lobby/room_info_center.h"
+#include "lobby/rooms/room_info_center.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui/event_system.h"

@@ -1,4 +1,4 @@
-#include "lobby/dai_kai_fang_toggle.h"
+#include "lobby/rooms/dai_kai_fang_toggle.h"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "lobby/join_room_fuc.h"
+#include "lobby/rooms/join_room_fuc.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "lobby/room_info_center.h"
+#include "lobby/rooms/room_info_center.h"
 
 namespace mj {
 

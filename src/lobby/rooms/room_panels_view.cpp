@@ -1,23 +1,22 @@
-#include "lobby/room_panels_view.h"
+#include "lobby/rooms/room_panels_view.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "lobby/auto_hide_creat_btn.h"
-#include "lobby/creat_room_fuc.h"
-#include "lobby/creat_room_ui.h"
-#include "lobby/dai_kai_fang_toggle.h"
-#include "lobby/join_room_fuc.h"
-#include "lobby/judge_num.h"
-#include "lobby/room_info_center.h"
-#include "lobby/switch_players_number.h"
-#include "lobby/update_creat_room_panel.h"
+#include "lobby/rooms/auto_hide_creat_btn.h"
+#include "lobby/rooms/creat_room_fuc.h"
+#include "lobby/rooms/creat_room_ui.h"
+#include "lobby/rooms/dai_kai_fang_toggle.h"
+#include "lobby/rooms/join_room_fuc.h"
+#include "lobby/rooms/room_info_center.h"
+#include "lobby/rooms/switch_players_number.h"
+#include "lobby/rooms/update_creat_room_panel.h"
+#include "lobby/widgets/judge_num.h"
 #include "platform/engine.h"
 #include "platform/render/painter.h"
 #include "platform/render/text_layout.h"
 #include "platform/resources.h"
-#include "platform/ui/ui_builder.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
+#include "platform/ui/ui_builder.h"
 
 namespace mj {
 namespace {

@@ -1,4 +1,4 @@
-#include "lobby/switch_players_number.h"
+#include "lobby/rooms/switch_players_number.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "lobby/update_creat_room_panel.h"
+#include "lobby/rooms/update_creat_room_panel.h"
 
 namespace mj {
 

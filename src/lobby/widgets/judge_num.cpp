@@ -1,4 +1,4 @@
-#include "lobby/judge_num.h"
+#include "lobby/widgets/judge_num.h"
 
 #include "connection/popup_message.h"
 #include "platform/game_object.h"

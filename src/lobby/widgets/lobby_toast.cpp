@@ -1,4 +1,4 @@
-#include "lobby/lobby_toast.h"
+#include "lobby/widgets/lobby_toast.h"
 
 #include "platform/ui/text.h"
 

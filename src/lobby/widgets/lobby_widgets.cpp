@@ -1,4 +1,4 @@
-#include "lobby/lobby_widgets.h"
+#include "lobby/widgets/lobby_widgets.h"
 
 #include "connection/bundle_update.h"
 #include "connection/menu_ui_manager.h"

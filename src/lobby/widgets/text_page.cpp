@@ -1,4 +1,4 @@
-#include "lobby/text_page.h"
+#include "lobby/widgets/text_page.h"
 
 #include "platform/http_client.h"
 #include "platform/log.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/resources.h"
-#include "platform/ui/grid_layout.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace mj::ui {

@@ -1,4 +1,4 @@
-#include "table/game_scene_init.h"
+#include "table/base/game_scene_init.h"
 
 #include "platform/ui/event_system.h"
 

@@ -1,7 +1,7 @@
-#include "table/ma_jiang_2d.h"
+#include "table/base/ma_jiang_2d.h"
 
 #include "platform/game_object.h"
-#include "table/sprite_resources.h"
+#include "table/base/sprite_resources.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/panel_layer.h"
+#include "table/base/panel_layer.h"
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_builder.h"

@@ -1,6 +1,6 @@
-#include "table/set_an_gang_image_value.h"
+#include "table/base/set_an_gang_image_value.h"
 
-#include "table/sprite_resources.h"
+#include "table/base/sprite_resources.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/sprite_resources.h"
+#include "table/base/sprite_resources.h"
 
 #include "platform/log.h"
 #include "platform/resources.h"

@@ -1,4 +1,4 @@
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

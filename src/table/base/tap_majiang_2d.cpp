@@ -1,4 +1,4 @@
-#include "table/tap_majiang_2d.h"
+#include "table/base/tap_majiang_2d.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"
 #include "platform/wire.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj {
 

@@ -1,9 +1,9 @@
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 #include <charconv>
 
 #include "platform/ui/grid_layout.h"
-#include "table/ma_jiang_2d.h"
+#include "table/base/ma_jiang_2d.h"
 
 namespace mj::tiles {
 

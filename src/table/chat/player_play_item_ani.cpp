@@ -1,11 +1,11 @@
-#include "table/player_play_item_ani.h"
+#include "table/chat/player_play_item_ani.h"
 
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tween.h"
-#include "table/player_node.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

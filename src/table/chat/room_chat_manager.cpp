@@ -1,4 +1,4 @@
-#include "table/room_chat_manager.h"
+#include "table/chat/room_chat_manager.h"
 
 #include "connection/queue_holders.h"
 #include "connection/table_messages.h"
@@ -8,9 +8,9 @@
 #include "platform/log.h"
 #include "platform/ui/text.h"
 #include "platform/wire.h"
-#include "table/player_node.h"
-#include "table/player_play_item_ani.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/chat/player_play_item_ani.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

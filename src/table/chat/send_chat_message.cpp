@@ -1,8 +1,8 @@
-#include "table/send_chat_message.h"
+#include "table/chat/send_chat_message.h"
 
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "table/room_chat_manager.h"
+#include "table/chat/room_chat_manager.h"
 
 namespace mj {
 

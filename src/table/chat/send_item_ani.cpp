@@ -1,11 +1,11 @@
-#include "table/send_item_ani.h"
+#include "table/chat/send_item_ani.h"
 
 #include <string>
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
-#include "table/room_chat_manager.h"
+#include "table/chat/room_chat_manager.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
-#include "table/buy_mouth_local_position.h"
+#include "table/controller/buy_mouth_local_position.h"
 
 #include "platform/game_object.h"
-#include "table/player_node.h"
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

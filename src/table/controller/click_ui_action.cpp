@@ -1,13 +1,13 @@
-#include "table/click_ui_action.h"
+#include "table/controller/click_ui_action.h"
 
 #include <charconv>
 
 #include "connection/hooks.h"
+#include "connection/login_records.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/popup_message.h"
 #include "connection/re_connect_fuc.h"
 #include "connection/server_list.h"
-#include "connection/login_records.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "platform/application.h"

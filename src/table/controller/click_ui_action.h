@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
+#include "platform/http_client.h"
 #include "platform/task.h"
 #include "platform/ui/animator.h"
-#include "platform/audio/audio_source.h"
-#include "platform/http_client.h"
 
 namespace mj {
 

@@ -5,9 +5,9 @@
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
-#include "table/click_ui_action.h"
-#include "table/tile_util.h"
-#include "table/ui_manager.h"
+#include "table/base/tile_util.h"
+#include "table/controller/click_ui_action.h"
+#include "table/controller/ui_manager.h"
 
 namespace mj {
 

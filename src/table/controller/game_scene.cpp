@@ -1,4 +1,4 @@
-#include "table/game_scene.h"
+#include "table/controller/game_scene.h"
 
 #include <string>
 #include <vector>
@@ -12,13 +12,13 @@
 #include "platform/ui/text.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
-#include "table/click_ui_action.h"
-#include "table/player_node.h"
-#include "table/seat_view.h"
-#include "table/set_an_gang_image_value.h"
-#include "table/show_room_code.h"
-#include "table/table_panels_view.h"
-#include "table/ui_manager.h"
+#include "table/base/set_an_gang_image_value.h"
+#include "table/controller/click_ui_action.h"
+#include "table/controller/table_panels_view.h"
+#include "table/controller/ui_manager.h"
+#include "table/hud/show_room_code.h"
+#include "table/seats/player_node.h"
+#include "table/seats/seat_view.h"
 
 namespace mj {
 

@@ -5,12 +5,12 @@
 #include "platform/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "table/click_ui_action.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
-#include "table/set_an_gang_image_value.h"
-#include "table/tile_util.h"
-#include "table/ui_manager.h"
+#include "table/base/set_an_gang_image_value.h"
+#include "table/base/tile_util.h"
+#include "table/controller/click_ui_action.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj {
 

@@ -1,14 +1,14 @@
 // The hand result panels and the circle end of the table controller.
-#include "table/ui_manager.h"
+#include "table/controller/ui_manager.h"
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/circle_end_panel.h"
-#include "table/game_audio_effect.h"
-#include "table/mouths_text.h"
-#include "table/player_node.h"
-#include "table/result_seats.h"
-#include "table/show_game_end.h"
+#include "table/panels/circle_end_panel.h"
+#include "table/panels/mouths_text.h"
+#include "table/panels/result_seats.h"
+#include "table/panels/show_game_end.h"
+#include "table/seats/player_node.h"
+#include "table/sounds/game_audio_effect.h"
 
 namespace mj {
 

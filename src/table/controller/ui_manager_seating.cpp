@@ -4,14 +4,14 @@
 #include "connection/table_messages.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/dice_ani.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_ui_item.h"
-#include "table/table_timer.h"
-#include "table/tile_util.h"
-#include "table/ui_manager.h"
+#include "table/base/tile_util.h"
+#include "table/controller/ui_manager.h"
+#include "table/seats/dice_ani.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_ui_item.h"
+#include "table/seats/table_timer.h"
 
 namespace mj {
 

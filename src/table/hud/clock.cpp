@@ -1,4 +1,4 @@
-#include "table/clock.h"
+#include "table/hud/clock.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "table/get_location_ui.h"
+#include "table/hud/get_location_ui.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "platform/log.h"
 #include "platform/ui/text.h"
 #include "platform/wire.h"
-#include "table/player_node.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 namespace {

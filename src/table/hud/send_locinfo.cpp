@@ -1,4 +1,4 @@
-#include "table/send_locinfo.h"
+#include "table/hud/send_locinfo.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"

@@ -1,4 +1,4 @@
-#include "table/show_ping.h"
+#include "table/hud/show_ping.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "table/show_room_code.h"
+#include "table/hud/show_room_code.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "table/show_system_time.h"
+#include "table/hud/show_system_time.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/table_hud_view.h"
+#include "table/hud/table_hud_view.h"
 
 #include <cmath>
 #include <string>
@@ -10,18 +10,18 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
-#include "table/clock.h"
-#include "table/game_scene_init.h"
-#include "table/get_location_ui.h"
-#include "table/player_node.h"
-#include "table/player_play_item_ani.h"
-#include "table/room_chat_manager.h"
-#include "table/send_chat_message.h"
-#include "table/send_chat_msg_btn.h"
-#include "table/send_item_ani.h"
-#include "table/show_ping.h"
-#include "table/show_system_time.h"
-#include "table/panel_layer.h"
+#include "table/base/game_scene_init.h"
+#include "table/base/panel_layer.h"
+#include "table/chat/player_play_item_ani.h"
+#include "table/chat/room_chat_manager.h"
+#include "table/chat/send_chat_message.h"
+#include "table/chat/send_chat_msg_btn.h"
+#include "table/chat/send_item_ani.h"
+#include "table/hud/clock.h"
+#include "table/hud/get_location_ui.h"
+#include "table/hud/show_ping.h"
+#include "table/hud/show_system_time.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 namespace {

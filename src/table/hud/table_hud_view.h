@@ -6,7 +6,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
-#include "table/seat_view.h"
+#include "table/seats/seat_view.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/auto_ready.h"
+#include "table/panels/auto_ready.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"

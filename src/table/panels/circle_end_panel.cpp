@@ -1,4 +1,4 @@
-#include "table/circle_end_panel.h"
+#include "table/panels/circle_end_panel.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,11 +6,11 @@
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
-#include "table/result_seats.h"
-#include "table/table_hooks.h"
-#include "table/tile_util.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tile_util.h"
+#include "table/panels/result_seats.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/continue_room_fuc.h"
+#include "table/panels/continue_room_fuc.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"

@@ -1,11 +1,11 @@
-#include "table/leave_room_button.h"
+#include "table/panels/leave_room_button.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

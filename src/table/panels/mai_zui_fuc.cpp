@@ -1,4 +1,4 @@
-#include "table/mai_zui_fuc.h"
+#include "table/panels/mai_zui_fuc.h"
 
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"

@@ -1,6 +1,6 @@
-#include "table/mouths_text.h"
+#include "table/panels/mouths_text.h"
 
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj {
 

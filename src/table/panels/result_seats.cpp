@@ -1,7 +1,7 @@
-#include "table/result_seats.h"
+#include "table/panels/result_seats.h"
 
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj::result_seats {
 

@@ -1,4 +1,4 @@
-#include "table/result_toggle_btn.h"
+#include "table/panels/result_toggle_btn.h"
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"

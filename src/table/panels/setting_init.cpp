@@ -1,4 +1,4 @@
-#include "table/setting_init.h"
+#include "table/panels/setting_init.h"
 
 #include "platform/ui/selectable.h"
 #include "shared/online_game_info.h"

@@ -1,15 +1,15 @@
-#include "table/show_game_end.h"
+#include "table/panels/show_game_end.h"
 
 #include <algorithm>
 
 #include "platform/log.h"
-#include "table/ma_jiang_2d.h"
-#include "table/mouths_text.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
-#include "table/result_seats.h"
 #include "shared/online_game_info.h"
-#include "table/tile_util.h"
+#include "table/base/ma_jiang_2d.h"
+#include "table/base/tile_util.h"
+#include "table/panels/mouths_text.h"
+#include "table/panels/result_seats.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj {
 

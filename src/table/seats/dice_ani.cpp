@@ -1,4 +1,4 @@
-#include "table/dice_ani.h"
+#include "table/seats/dice_ani.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
-#include "table/disc_manager.h"
+#include "table/seats/disc_manager.h"
 
 #include "platform/ui/graphic.h"
-#include "table/panel_layer.h"
+#include "table/base/panel_layer.h"
 
 namespace mj {
 

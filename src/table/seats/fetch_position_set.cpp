@@ -1,6 +1,6 @@
-#include "table/fetch_position_set.h"
+#include "table/seats/fetch_position_set.h"
 
-#include "table/tap_majiang_2d.h"
+#include "table/base/tap_majiang_2d.h"
 
 namespace mj {
 

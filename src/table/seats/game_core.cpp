@@ -1,10 +1,10 @@
-#include "table/game_core.h"
+#include "table/seats/game_core.h"
 
 #include "connection/test_loom.h"
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/lay_oout_group_player1.h"
+#include "table/seats/lay_oout_group_player1.h"
 
 #include "platform/game_object.h"
 

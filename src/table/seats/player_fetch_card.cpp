@@ -1,14 +1,14 @@
-#include "table/player_fetch_card.h"
+#include "table/seats/player_fetch_card.h"
 
 #include "platform/log.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"
-#include "table/ma_jiang_2d.h"
-#include "table/player_node.h"
-#include "table/table_hooks.h"
-#include "table/tap_majiang_2d.h"
-#include "table/tile_util.h"
 #include "shared/online_game_info.h"
+#include "table/base/ma_jiang_2d.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tap_majiang_2d.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

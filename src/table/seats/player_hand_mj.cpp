@@ -1,7 +1,7 @@
-#include "table/player_hand_mj.h"
+#include "table/seats/player_hand_mj.h"
 
 #include "platform/game_object.h"
-#include "table/game_core.h"
+#include "table/seats/game_core.h"
 
 namespace mj {
 

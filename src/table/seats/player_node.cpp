@@ -1,9 +1,9 @@
-#include "table/player_node.h"
+#include "table/seats/player_node.h"
 
 #include <algorithm>
 
-#include "connection/queue_holders.h"
 #include "connection/hooks.h"
+#include "connection/queue_holders.h"
 #include "connection/table_requests.h"
 #include "connection/test_loom.h"
 #include "platform/audio/audio_download.h"
@@ -17,15 +17,15 @@
 #include "platform/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "table/player_fetch_card.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
-#include "table/player_ui_item.h"
-#include "table/table_hooks.h"
-#include "table/tap_majiang_2d.h"
-#include "table/tile_util.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tap_majiang_2d.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj {
 

@@ -15,11 +15,11 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 #include "platform/vec.h"
-#include "table/player_fetch_card.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
 
 namespace mj {
 

@@ -1,15 +1,15 @@
-#include "table/player_out_bone.h"
+#include "table/seats/player_out_bone.h"
 
 #include <algorithm>
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/disc_manager.h"
-#include "table/lay_oout_group_player1.h"
-#include "table/player_fetch_card.h"
-#include "table/player_node.h"
-#include "table/table_hooks.h"
-#include "table/tile_util.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tile_util.h"
+#include "table/seats/disc_manager.h"
+#include "table/seats/lay_oout_group_player1.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

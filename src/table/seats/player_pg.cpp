@@ -1,12 +1,12 @@
-#include "table/player_pg.h"
+#include "table/seats/player_pg.h"
 
 #include "platform/log.h"
 #include "platform/ui/image.h"
 #include "shared/online_game_info.h"
-#include "table/player_node.h"
-#include "table/table_hooks.h"
-#include "table/tap_majiang_2d.h"
-#include "table/tile_util.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tap_majiang_2d.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
 
 namespace mj {
 

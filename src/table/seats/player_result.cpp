@@ -1,10 +1,10 @@
-#include "table/player_result.h"
+#include "table/seats/player_result.h"
 
 #include <algorithm>
 
 #include "platform/log.h"
-#include "table/player_out_bone.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_out_bone.h"
 
 namespace mj {
 

@@ -1,12 +1,12 @@
-#include "table/player_show_hu.h"
+#include "table/seats/player_show_hu.h"
 
 #include "platform/log.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/table_hooks.h"
-#include "table/tile_util.h"
+#include "table/base/table_hooks.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/player_ui_item.h"
+#include "table/seats/player_ui_item.h"
 
 #include "connection/head_picture.h"
 #include "platform/log.h"
@@ -6,7 +6,7 @@
 #include "platform/texture.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
-#include "table/show_anbone.h"
+#include "table/seats/show_anbone.h"
 
-#include "table/player_pg.h"
-#include "table/tile_util.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_pg.h"
 
 namespace mj {
 

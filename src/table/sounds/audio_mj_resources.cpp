@@ -1,4 +1,4 @@
-#include "table/audio_mj_resources.h"
+#include "table/sounds/audio_mj_resources.h"
 
 #include "platform/tile_faces.h"
 #include "shared/online_game_info.h"

@@ -1,6 +1,6 @@
-#include "table/game_audio_effect.h"
+#include "table/sounds/game_audio_effect.h"
 
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
-#include "table/out_bone_audio_effect.h"
+#include "table/sounds/out_bone_audio_effect.h"
 
-#include "table/audio_mj_resources.h"
+#include "table/sounds/audio_mj_resources.h"
 
 namespace mj {
 

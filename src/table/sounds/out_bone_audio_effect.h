@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "table/table_sound_player.h"
+#include "table/sounds/table_sound_player.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
-#include "table/pg_audio_effect.h"
+#include "table/sounds/pg_audio_effect.h"
 
 #include "platform/log.h"
 #include "shared/online_game_info.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "table/table_sound_player.h"
+#include "table/sounds/table_sound_player.h"
 
 namespace mj {
 

@@ -1,9 +1,9 @@
-#include "table/quick_chat_effect.h"
+#include "table/sounds/quick_chat_effect.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "shared/online_game_info.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "table/table_sound_player.h"
+#include "table/sounds/table_sound_player.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 

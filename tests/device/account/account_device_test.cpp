@@ -7,11 +7,11 @@
 #include "connection/hooks.h"
 #include "connection/popup_message.h"
 #include "connection/popup_view.h"
-#include "device/feedback_upload.h"
-#include "device/log_file_helper.h"
-#include "device/regiest_panel.h"
-#include "device/shop_panel.h"
-#include "device/we_chat_plugins.h"
+#include "device/account/regiest_panel.h"
+#include "device/account/shop_panel.h"
+#include "device/bridge/we_chat_plugins.h"
+#include "device/support/feedback_upload.h"
+#include "device/support/log_file_helper.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/host/host_activity.h"
@@ -21,9 +21,9 @@
 #include "platform/ui/ui_builder.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
-#include "table/table_hooks.h"
 #include "support/harness.h"
 #include "support/http_server.h"
+#include "table/base/table_hooks.h"
 
 namespace mj::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "connection/hooks.h"
-#include "device/audio_controller_manager.h"
-#include "device/audio_setting.h"
-#include "device/bgm_player.h"
-#include "device/init_audio.h"
+#include "device/audio/audio_controller_manager.h"
+#include "device/audio/audio_setting.h"
+#include "device/audio/bgm_player.h"
+#include "device/audio/init_audio.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/selectable.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj::test {
 namespace {

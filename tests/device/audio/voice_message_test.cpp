@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <cstring>
 
-#include "device/from_audio_clip_length.h"
-#include "device/microphone_manager.h"
-#include "device/record_btn.h"
-#include "device/recording_progress_image.h"
-#include "device/upload_file.h"
+#include "device/audio/from_audio_clip_length.h"
+#include "device/audio/microphone_manager.h"
+#include "device/audio/record_btn.h"
+#include "device/audio/recording_progress_image.h"
+#include "device/audio/upload_file.h"
 #include "platform/audio/microphone.h"
 #include "platform/resources.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_builder.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "support/http_server.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
 
 namespace mj::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/test_loom.h"
-#include "device/get_gps.h"
+#include "device/bridge/get_gps.h"
 #include "platform/game_object.h"
 #include "platform/location_service.h"
 #include "shared/const_info.h"

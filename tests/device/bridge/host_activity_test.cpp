@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "device_fixture.h"
+#include "device/device_fixture.h"
 #include "platform/application.h"
 #include "platform/component.h"
 #include "platform/engine.h"

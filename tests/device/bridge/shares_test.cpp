@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "connection/virsion_controller.h"
-#include "device/native_android_sharing.h"
-#include "device/share_panel_view.h"
-#include "device/we_chat_fuc.h"
-#include "device_fixture.h"
+#include "device/bridge/native_android_sharing.h"
+#include "device/bridge/share_panel_view.h"
+#include "device/bridge/we_chat_fuc.h"
+#include "device/device_fixture.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/ui/graphic.h"

@@ -2,10 +2,10 @@
 #include <functional>
 #include <optional>
 
-#include "device/other_share.h"
-#include "device/test_location.h"
-#include "device/we_chat_component.h"
-#include "device_fixture.h"
+#include "device/bridge/other_share.h"
+#include "device/bridge/test_location.h"
+#include "device/bridge/we_chat_component.h"
+#include "device/device_fixture.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/resources.h"

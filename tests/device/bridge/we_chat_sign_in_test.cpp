@@ -1,9 +1,9 @@
 // WeChat sign-in: the button, the OAuth exchange against a loopback HTTPS server, the profile sent to the game server, the SDK callbacks and log redaction.
 #include <optional>
 
-#include "device/we_chat_component.h"
-#include "device/we_chat_fuc.h"
-#include "device_fixture.h"
+#include "device/bridge/we_chat_component.h"
+#include "device/bridge/we_chat_fuc.h"
+#include "device/device_fixture.h"
 #include "platform/ui/selectable.h"
 #include "support/http_server.h"
 #include "support/test_ca.h"

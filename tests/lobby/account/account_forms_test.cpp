@@ -5,17 +5,17 @@
 
 #include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
-#include "lobby/account_checks.h"
-#include "lobby/account_panels_view.h"
-#include "lobby/activity_pictures.h"
-#include "lobby/eth_credit_service.h"
-#include "lobby/lobby_widgets.h"
-#include "lobby/true_name_msg.h"
+#include "lobby/account/account_checks.h"
+#include "lobby/account/account_panels_view.h"
+#include "lobby/account/activity_pictures.h"
+#include "lobby/account/eth_credit_service.h"
+#include "lobby/account/true_name_msg.h"
+#include "lobby/account_fixture.h"
+#include "lobby/widgets/lobby_widgets.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/texture.h"
 #include "platform/ui/ui_builder.h"
-#include "lobby/account_fixture.h"
 
 namespace mj::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "connection/menu_ui_manager.h"
-#include "lobby/account_panels_view.h"
-#include "lobby/personal_panel.h"
+#include "lobby/account/account_panels_view.h"
+#include "lobby/account/personal_panel.h"
+#include "lobby/account_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_builder.h"
-#include "lobby/account_fixture.h"
 
 namespace mj::test {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "lobby/account_panels_view.h"
-#include "lobby/que_wang_bang_init.h"
-#include "lobby/rank_player_item.h"
-#include "platform/ui/image.h"
+#include "lobby/account/account_panels_view.h"
+#include "lobby/account/que_wang_bang_init.h"
+#include "lobby/account/rank_player_item.h"
 #include "lobby/account_fixture.h"
+#include "platform/ui/image.h"
 
 namespace mj::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "lobby/bind_panel.h"
+#include "lobby/home/bind_panel.h"
+#include "lobby/home/home_rows.h"
 #include "lobby/home_fixture.h"
-#include "lobby/home_rows.h"
 #include "platform/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lobby/agent_set.h"
+#include "lobby/home/agent_set.h"
 #include "lobby/home_fixture.h"
 
 namespace mj::test {

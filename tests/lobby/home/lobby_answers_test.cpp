@@ -1,5 +1,5 @@
 // Reading the lobby servlets' answers: arrays of room, player, member, report and rank rows, and the answers that fail.
-#include "lobby/lobby_answers.h"
+#include "lobby/home/lobby_answers.h"
 
 #include <gtest/gtest.h>
 

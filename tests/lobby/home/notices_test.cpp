@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "connection/loom_fixture.h"
-#include "lobby/notice_ani.h"
-#include "lobby/notice_message.h"
+#include "lobby/home/notice_ani.h"
+#include "lobby/home/notice_message.h"
 #include "platform/ui/text.h"
 #include "support/http_server.h"
 

@@ -6,10 +6,10 @@
 
 #include "connection/packet_queue.h"
 #include "connection/table_requests.h"
-#include "lobby/agent_home_view.h"
-#include "lobby/room_list_rows.h"
+#include "lobby/home/agent_home_view.h"
+#include "lobby/home/room_list_rows.h"
+#include "lobby/home/ui_builder.h"
 #include "lobby/room_panel_fixture.h"
-#include "lobby/ui_builder.h"
 
 namespace mj::test {
 namespace {

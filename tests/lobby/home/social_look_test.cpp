@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "device/share_panel_view.h"
+#include "device/bridge/share_panel_view.h"
+#include "lobby/home/notice_message.h"
+#include "lobby/home/ui_builder.h"
 #include "lobby/home_fixture.h"
-#include "lobby/notice_message.h"
-#include "lobby/ui_builder.h"
 #include "platform/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"

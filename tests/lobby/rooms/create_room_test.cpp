@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "lobby/creat_room_fuc.h"
-#include "lobby/dai_kai_fang_toggle.h"
-#include "lobby/room_panels_view.h"
-#include "lobby/switch_players_number.h"
 #include "lobby/room_panel_fixture.h"
+#include "lobby/rooms/creat_room_fuc.h"
+#include "lobby/rooms/dai_kai_fang_toggle.h"
+#include "lobby/rooms/room_panels_view.h"
+#include "lobby/rooms/switch_players_number.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "lobby/creat_room_ui.h"
-#include "lobby/join_room_fuc.h"
-#include "lobby/judge_num.h"
-#include "lobby/room_info_center.h"
 #include "lobby/room_panel_fixture.h"
-#include "lobby/room_panels_view.h"
+#include "lobby/rooms/creat_room_ui.h"
+#include "lobby/rooms/join_room_fuc.h"
+#include "lobby/rooms/room_info_center.h"
+#include "lobby/rooms/room_panels_view.h"
+#include "lobby/widgets/judge_num.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 

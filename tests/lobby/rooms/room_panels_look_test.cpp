@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/room_panels_view.h"
+#include "lobby/rooms/room_panels_view.h"
 #include "platform/application.h"
 #include "platform/resources.h"
 #include "platform/ui/event_system.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "connection/bundle_update.h"
-#include "lobby/activity_pictures.h"
-#include "lobby/lobby_toast.h"
-#include "lobby/lobby_widgets.h"
+#include "lobby/account/activity_pictures.h"
+#include "lobby/widgets/lobby_toast.h"
+#include "lobby/widgets/lobby_widgets.h"
 #include "platform/files.h"
 #include "platform/texture.h"
 #include "platform/ui/ui_builder.h"

@@ -6,9 +6,9 @@
 
 #include "platform/resources.h"
 #include "support/harness.h"
-#include "table/ma_jiang_2d.h"
-#include "table/set_an_gang_image_value.h"
-#include "table/sprite_resources.h"
+#include "table/base/ma_jiang_2d.h"
+#include "table/base/set_an_gang_image_value.h"
+#include "table/base/sprite_resources.h"
 
 namespace mj::test {
 namespace {

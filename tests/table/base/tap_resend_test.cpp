@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/ui/event_system.h"
-#include "table/player_node.h"
+#include "table/base/tap_majiang_2d.h"
+#include "table/base/tile_util.h"
+#include "table/seats/player_node.h"
 #include "table/table_fixture.h"
-#include "table/tap_majiang_2d.h"
-#include "table/tile_util.h"
 
 namespace mj::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/ui/text.h"
-#include "table/get_location_ui.h"
-#include "table/player_ui_item.h"
-#include "table/room_chat_manager.h"
+#include "table/chat/room_chat_manager.h"
+#include "table/hud/get_location_ui.h"
+#include "table/seats/player_ui_item.h"
 #include "table/signed_in_table.h"
 
 namespace mj::test {

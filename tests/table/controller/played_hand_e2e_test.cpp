@@ -11,12 +11,12 @@
 
 #include "platform/ui/graphic.h"
 #include "support/scene_driver.h"
-#include "table/circle_end_panel.h"
-#include "table/player_ui_item.h"
-#include "table/show_game_end.h"
+#include "table/base/tile_util.h"
+#include "table/panels/circle_end_panel.h"
+#include "table/panels/show_game_end.h"
+#include "table/seats/player_ui_item.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
-#include "table/tile_util.h"
 
 namespace mj::test {
 namespace {

@@ -13,14 +13,14 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_builder.h"
-#include "table/disc_manager.h"
-#include "table/ma_jiang_2d.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
+#include "table/base/ma_jiang_2d.h"
+#include "table/base/panel_layer.h"
+#include "table/controller/table_panels_view.h"
+#include "table/panels/show_game_end.h"
 #include "table/result_fixture.h"
-#include "table/show_game_end.h"
-#include "table/panel_layer.h"
-#include "table/table_panels_view.h"
+#include "table/seats/disc_manager.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
 #include "support/screen_shot.h"
-#include "table/circle_end_panel.h"
+#include "table/panels/circle_end_panel.h"
+#include "table/panels/show_game_end.h"
 #include "table/result_fixture.h"
-#include "table/show_game_end.h"
 
 namespace mj::test {
 namespace {

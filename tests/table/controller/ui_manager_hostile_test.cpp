@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/http_server.h"
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 #include "table/table_fixture.h"
 
 namespace mj::test {

@@ -9,7 +9,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/type_scale.h"
 #include "shared/const_info.h"
-#include "table/player_ui_item.h"
+#include "table/seats/player_ui_item.h"
 #include "table/table_fixture.h"
 
 namespace mj::test {

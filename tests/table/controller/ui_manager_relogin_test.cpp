@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "table/player_node.h"
-#include "table/player_ui_item.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_ui_item.h"
 #include "table/table_fixture.h"
 
 namespace mj::test {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "table/mouths_text.h"
-#include "table/player_ui_item.h"
-#include "table/show_game_end.h"
+#include "table/panels/mouths_text.h"
+#include "table/panels/show_game_end.h"
 #include "table/result_fixture.h"
+#include "table/seats/player_ui_item.h"
 
 namespace mj::test {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "connection/cookie_helper.h"
 #include "platform/network.h"
-#include "table/player_fetch_card.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_ui_item.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_ui_item.h"
 #include "table/table_fixture.h"
 
 namespace mj::test {

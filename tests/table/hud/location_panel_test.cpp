@@ -11,14 +11,14 @@
 #include "shared/const_info.h"
 #include "support/game_server.h"
 #include "support/harness.h"
-#include "table/get_location_ui.h"
-#include "table/player_fetch_card.h"
-#include "table/player_node.h"
-#include "table/player_out_bone.h"
-#include "table/player_pg.h"
-#include "table/player_result.h"
-#include "table/player_show_hu.h"
-#include "table/table_hud_view.h"
+#include "table/hud/get_location_ui.h"
+#include "table/hud/table_hud_view.h"
+#include "table/seats/player_fetch_card.h"
+#include "table/seats/player_node.h"
+#include "table/seats/player_out_bone.h"
+#include "table/seats/player_pg.h"
+#include "table/seats/player_result.h"
+#include "table/seats/player_show_hu.h"
 
 namespace mj::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "table/circle_end_panel.h"
+#include "table/base/table_hooks.h"
+#include "table/panels/circle_end_panel.h"
+#include "table/panels/result_toggle_btn.h"
 #include "table/result_fixture.h"
-#include "table/result_toggle_btn.h"
-#include "table/table_hooks.h"
 
 namespace mj::test {
 namespace {

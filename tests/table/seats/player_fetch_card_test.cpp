@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "table/fetch_position_set.h"
-#include "table/ma_jiang_2d.h"
+#include "table/base/ma_jiang_2d.h"
 #include "table/seat_fixture.h"
+#include "table/seats/fetch_position_set.h"
 
 namespace mj::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "connection/queue_holders.h"
 #include "connection/test_loom.h"
-#include "support/game_server.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/event_system.h"
+#include "support/game_server.h"
 #include "support/http_server.h"
 #include "table/seat_fixture.h"
 

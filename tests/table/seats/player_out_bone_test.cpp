@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "table/disc_manager.h"
-#include "table/lay_oout_group_player1.h"
 #include "table/seat_fixture.h"
+#include "table/seats/disc_manager.h"
+#include "table/seats/lay_oout_group_player1.h"
 
 namespace mj::test {
 namespace {

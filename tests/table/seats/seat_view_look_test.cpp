@@ -12,7 +12,7 @@
 #include "support/harness.h"
 #include "support/screen_shot.h"
 #include "table/seat_fixture.h"
-#include "table/table_timer.h"
+#include "table/seats/table_timer.h"
 #include "table/tile_pieces.h"
 
 namespace mj::test {

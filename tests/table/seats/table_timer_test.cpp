@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "connection/test_loom.h"
 #include "connection/queue_holders.h"
+#include "connection/test_loom.h"
 #include "platform/audio/audio_output.h"
 #include "support/game_server.h"
-#include "table/dice_ani.h"
-#include "table/game_core.h"
-#include "table/player_hand_mj.h"
 #include "table/seat_fixture.h"
-#include "table/table_timer.h"
+#include "table/seats/dice_ani.h"
+#include "table/seats/game_core.h"
+#include "table/seats/player_hand_mj.h"
+#include "table/seats/table_timer.h"
 
 namespace mj::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/table_scene.h"
-#include "device/audio_controller_manager.h"
+#include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_output.h"
 #include "platform/files.h"
-#include "table/audio_mj_resources.h"
+#include "table/base/table_hooks.h"
 #include "table/result_fixture.h"
-#include "table/table_hooks.h"
+#include "table/sounds/audio_mj_resources.h"
 
 namespace mj::test {
 namespace {

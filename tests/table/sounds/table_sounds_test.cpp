@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "device/audio_controller_manager.h"
+#include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
-#include "table/audio_mj_resources.h"
-#include "table/game_audio_effect.h"
-#include "table/out_bone_audio_effect.h"
-#include "table/pg_audio_effect.h"
-#include "table/quick_chat_effect.h"
-#include "table/table_hooks.h"
+#include "table/base/table_hooks.h"
+#include "table/sounds/audio_mj_resources.h"
+#include "table/sounds/game_audio_effect.h"
+#include "table/sounds/out_bone_audio_effect.h"
+#include "table/sounds/pg_audio_effect.h"
+#include "table/sounds/quick_chat_effect.h"
 
 namespace mj::test {
 namespace {
