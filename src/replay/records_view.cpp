@@ -5,6 +5,7 @@
 #include "platform/resources.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/panel_window.h"
+#include "platform/ui/recycled_list.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/get_copy_data.h"
@@ -126,15 +127,16 @@ GameObject* BuildRecordsPanel(GameObject* canvas) {
     GameObject* detailRoot = nullptr;
     GameObject* detailBox = Window("historyDetail", root, {1080, 560}, "对局详情", &detailRoot);
     auto* games = detailRoot->AddComponent<HistoryPanelInit>();
-    GameObject* gameContent = ui::MakeScrollList("gameList", "gameContent", detailBox, {0, -30}, {1040, 460}, {1000, 90});
+    GameObject* gameContent =
+        ui::MakeRecycledList("gameList", "gameContent", detailBox, {0, -30}, {1040, 460}, {1000, 90})->gameObject();
     games->layoutRoot = Handle<GameObject>(gameContent);
     games->content = Handle<GameObject>(gameContent);
     games->uiItemPrefab = Handle<GameObject>(GameRowTemplate(templates));
     detailRoot->SetActive(false);
 
     auto* circles = root->AddComponent<ZhanJiHistoryInit>();
-    GameObject* circleContent = ui::MakeScrollList("circleList", "Scroll_Content", box, {0, -50}, {1080, 460},
-                                                   {1040, 112});
+    GameObject* circleContent =
+        ui::MakeRecycledList("circleList", "Scroll_Content", box, {0, -50}, {1080, 460}, {1040, 112})->gameObject();
     circles->Scroll_Content = Handle<GameObject>(circleContent);
     circles->Histroy_Prefab = Handle<GameObject>(CircleRowTemplate(templates));
     circles->HistoryDetailView = Handle<GameObject>(detailRoot);

@@ -1,9 +1,12 @@
 #include "replay/zhan_ji_history_init.h"
 
+#include <algorithm>
+
 #include "lobby/widgets/list_rows.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "platform/ui/recycled_list.h"
 #include "platform/url.h"
 #include "platform/wire.h"
 #include "replay/play_back_btn.h"
@@ -14,9 +17,15 @@
 namespace mj {
 namespace {
 
-void ClearRows(GameObject* holder) {
-    if (!holder) return;
-    for (GameObject* row : holder->Children()) Destroy(row);
+// A list answer's GET: too large an answer fails at the cap and says so on the list.
+std::shared_ptr<HttpRequest> GetList(const std::string& url) { return HttpClient::GetAsync(url, ListAnswerOptions()); }
+
+// True (with the panel's notice and a log line) when the answer failed at the cap.
+bool SaidTooLarge(const HttpRequest& request, GameObject* holder) {
+    if (!TooLargeAnswer(request.error())) return false;
+    Log::Error("list answer too large to keep: " + request.error());
+    if (auto* list = holder ? holder->GetComponent<RecycledList>() : nullptr) list->SetNotice(kListTooLargeText);
+    return true;
 }
 
 void SetChildText(GameObject* row, const std::string& child, const std::string& text) {
@@ -49,18 +58,21 @@ bool ZhanJiHistoryInit::IsPrivileged(int uid) {
 }
 
 void ZhanJiHistoryInit::OnEnable() {
-    ClearRows(Scroll_Content.get());
+    ClearList(Scroll_Content.get());
+    circles_.clear();
+    typed_.clear();
     StartCoroutine(LoadCircles(++generation_));
 }
 
 Task ZhanJiHistoryInit::LoadCircles(int generation) {
     const std::string base = ConstInfo::zhanjiUrl() + std::to_string(OnlineGameInfo::uid.load());
     Log::Info("战绩地址：" + base);
-    auto request = HttpClient::GetAsync(base + "&tk=" + PercentEncode(OnlineGameInfo::token.get()));
+    auto request = GetList(base + "&tk=" + PercentEncode(OnlineGameInfo::token.get()));
     co_await request->Wait();
     if (generation != generation_) co_return;  // the panel was reopened meanwhile
     if (!request->ok()) {
         Log::Error("战绩错误信息：" + request->error());
+        SaidTooLarge(*request, Scroll_Content.get());
         co_return;
     }
     if (request->text().empty()) {
@@ -73,23 +85,49 @@ Task ZhanJiHistoryInit::LoadCircles(int generation) {
         Log::Warning(circles.error());
         co_return;
     }
-    KeepListRows(circles.value(), "circle records");
     GameObject* prefab = Histroy_Prefab.get();
-    GameObject* holder = Scroll_Content.get();
-    if (!prefab || !holder) co_return;
+    auto* list = Scroll_Content.get() ? Scroll_Content->GetComponent<RecycledList>() : nullptr;
+    if (!prefab || !list) co_return;
+    circles_ = std::move(circles).value();
+    typed_.assign(circles_.size(), std::string());
     const bool privileged = IsPrivileged(OnlineGameInfo::uid.load());
-    for (const Histroy_Item& circle : circles.value()) {
-        GameObject* row = Instantiate(prefab, holder);
-        row->SetActive(true);
-        if (auto* ui = row->GetComponent<History_InitUI>()) ui->History_UI(circle);
-        if (auto* btn = row->GetComponent<PlayBackBtn>()) btn->info = circle;
-        if (privileged) {
-            std::vector<GameObject*> kids = row->Children();
-            for (std::size_t k : {std::size_t{4}, std::size_t{5}}) {
-                if (k < kids.size()) kids[k]->SetActive(true);
-            }
+    Handle<ZhanJiHistoryInit> self(this);
+    list->Show(prefab, circles_.size(), [self, privileged](GameObject* row, std::size_t entry) {
+        if (ZhanJiHistoryInit* z = self.get()) z->BindRow(row, entry, privileged);
+    });
+}
+
+void ZhanJiHistoryInit::BindRow(GameObject* row, std::size_t entry, bool privileged) {
+    if (entry >= circles_.size()) return;
+    const Histroy_Item& circle = circles_[entry];
+    if (auto* ui = row->GetComponent<History_InitUI>()) ui->History_UI(circle);
+    auto* btn = row->GetComponent<PlayBackBtn>();
+    if (btn) btn->info = circle;
+    if (privileged) {
+        std::vector<GameObject*> kids = row->Children();
+        for (std::size_t k : {std::size_t{4}, std::size_t{5}}) {
+            if (k < kids.size()) kids[k]->SetActive(true);
         }
     }
+    InputField* field = btn ? btn->input.get() : nullptr;
+    if (!field) return;
+    field->SetTextWithoutNotify(typed_[entry]);
+    bool watched = false;
+    for (const auto& w : watched_) watched |= w.get() == field;
+    if (watched) return;
+    watched_.emplace_back(field);
+    // The edit goes to whichever circle the row object shows when it is made.
+    Handle<ZhanJiHistoryInit> self(this);
+    Handle<GameObject> rowHandle(row);
+    Handle<GameObject> holder = Scroll_Content;
+    field->onValueChanged.AddListener([self, rowHandle, holder](const std::string& text) {
+        ZhanJiHistoryInit* z = self.get();
+        GameObject* content = holder.get();
+        auto* list = content ? content->GetComponent<RecycledList>() : nullptr;
+        if (!z || !list) return;
+        const std::size_t e = list->EntryOf(rowHandle.get());
+        if (e < z->typed_.size()) z->typed_[e] = text;
+    });
 }
 
 void ZhanJiHistoryInit::GetHistoryCircleDetail(const std::string& games) {
@@ -110,13 +148,16 @@ void History_InitUI::Awake() {
 }
 
 void History_InitUI::History_UI(const Histroy_Item& item) {
-    if (item.resultC) {
-        for (std::size_t i = 0; i < item.resultC->size() && i < Players.size(); ++i) {
+    const std::size_t players = item.resultC ? item.resultC->size() : 0;
+    for (std::size_t i = 0; i < Players.size(); ++i) {
+        Text* t = Players[i].get();
+        if (!t) continue;
+        t->SetSupportRichText(false);
+        if (i < players) {
             const HistoryPeople& p = (*item.resultC)[i];
-            if (Text* t = Players[i].get()) {
-                t->SetSupportRichText(false);
-                t->SetText(p.nick.value_or("") + "\n" + std::to_string(p.sum));
-            }
+            t->SetText(p.nick.value_or("") + "\n" + std::to_string(p.sum));
+        } else {
+            t->SetText("");  // a place a circle shown before may have filled
         }
     }
     if (Text* t = gameTime.get()) t->SetText(item.dateT.value_or(""));
@@ -147,7 +188,7 @@ std::string HistoryPanelInit::Dir(const std::array<std::string, 4>& names, int d
 }
 
 void HistoryPanelInit::InitUI(const std::string& games) {
-    ClearRows(layoutRoot.get());
+    ClearList(layoutRoot.get());
     gamenos = games;
     StartCoroutine(LoadGames(++generation_));
 }
@@ -156,11 +197,12 @@ Task HistoryPanelInit::LoadGames(int generation) {
     const std::string base = ConstInfo::zhanjiDetailUrl() + "?id=" + std::to_string(OnlineGameInfo::uid.load()) +
                              "&game=" + PercentEncode(gamenos);
     Log::Info(base);
-    auto request = HttpClient::GetAsync(base + "&tk=" + PercentEncode(OnlineGameInfo::token.get()));
+    auto request = GetList(base + "&tk=" + PercentEncode(OnlineGameInfo::token.get()));
     co_await request->Wait();
     if (generation != generation_) co_return;  // rebuilt for another circle meanwhile
     if (!request->ok()) {
         Log::Error(request->error());
+        SaidTooLarge(*request, layoutRoot.get());
         co_return;
     }
     if (request->text().empty()) co_return;
@@ -171,22 +213,24 @@ Task HistoryPanelInit::LoadGames(int generation) {
         co_return;
     }
     Log::Info("HistoryItem  LENGTH:" + std::to_string(games.value().size()));
-    KeepListRows(games.value(), "game records");
-    if (GameObject* c = content.get()) c->SetSize({480, itemWith * static_cast<float>(games.value().size())});
+    // The list sizes the content to its rows, itemWith apart, as wide as its view.
     GameObject* prefab = uiItemPrefab.get();
-    GameObject* holder = layoutRoot.get();
-    if (!prefab || !holder) co_return;
-    for (const HistoryItem2& game : games.value()) {
-        GameObject* row = Instantiate(prefab, holder);
-        row->SetLocalScale(1.0f);
-        row->SetActive(true);
-        row->SetName(game.gameno.value_or(""));
-        SetChildText(row, "fang", game.room.value_or(""));
-        SetChildText(row, "ju", game.gameno.value_or(""));
-        SetChildText(row, "lin", Lin(lins, game.lin));
-        SetChildText(row, "pos", Dir(dirs, game.dir));
-        SetChildText(row, "score", std::to_string(game.score));
+    if (!prefab) co_return;
+    if (auto* list = layoutRoot.get() ? layoutRoot->GetComponent<RecycledList>() : nullptr) {
+        list->spacing = std::max(0.0f, itemWith - list->cell.y);
     }
+    Handle<HistoryPanelInit> self(this);
+    ShowListRows(layoutRoot.get(), prefab, std::move(games).value(),
+                 [self](GameObject* row, const HistoryItem2& game, std::size_t) {
+                     HistoryPanelInit* panel = self.get();
+                     if (!panel) return;
+                     row->SetName(game.gameno.value_or(""));
+                     SetChildText(row, "fang", game.room.value_or(""));
+                     SetChildText(row, "ju", game.gameno.value_or(""));
+                     SetChildText(row, "lin", Lin(panel->lins, game.lin));
+                     SetChildText(row, "pos", Dir(panel->dirs, game.dir));
+                     SetChildText(row, "score", std::to_string(game.score));
+                 });
 }
 
 }  // namespace mj

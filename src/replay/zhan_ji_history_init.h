@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/handle.h"
 #include "platform/task.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/vec.h"
 #include "replay/replay_records.h"
@@ -16,7 +17,9 @@
 namespace mj {
 
 // The circle list, rebuilt from the server each time its panel opens.
-// An answer that arrives after the panel was reopened is dropped.
+// An answer that arrives after the panel was reopened is dropped. The list
+// keeps every circle and builds rows for those in view; a game number typed
+// into a row stays with its circle when the row object shows another one.
 class ZhanJiHistoryInit : public Component {
 public:
     inline static ZhanJiHistoryInit* _instance = nullptr;
@@ -36,9 +39,16 @@ public:
     // The two user ids of the "records.privilegedUids" setting that see the extra row buttons.
     static bool IsPrivileged(int uid);
 
+    // The circles of the last answer, in the order shown.
+    const std::vector<Histroy_Item>& Circles() const { return circles_; }
+
 private:
     Task LoadCircles(int generation);
+    void BindRow(GameObject* row, std::size_t entry, bool privileged);
     int generation_ = 0;
+    std::vector<Histroy_Item> circles_;
+    std::vector<std::string> typed_;  // per circle: the number typed into its row
+    std::vector<Handle<InputField>> watched_;  // row inputs whose edits are kept in typed_
 };
 
 // One circle row: every player's name and total, the date, the game numbers.
@@ -55,7 +65,8 @@ public:
 };
 
 // The games of one circle. An answer that arrives after the list was
-// rebuilt for another circle is dropped.
+// rebuilt for another circle is dropped. Every game is kept; a row object is
+// named after the game it shows.
 class HistoryPanelInit : public Component {
 public:
     inline static HistoryPanelInit* _instance = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/panel_window.h"
+#include "platform/ui/recycled_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -33,7 +34,6 @@ namespace mj {
 namespace {
 
 using ui::Make;
-using ui::MakeScrollList;
 using TS = ui::TypeScale;
 
 const Color kIvory = Color::Rgb(0xF7F1E1);
@@ -114,6 +114,12 @@ GameObject* PanelBox(const std::string& name, GameObject* parent, Vec2 size, con
     GameObject* box = ui::PanelWindow(name, parent, size, title, root);
     for (Text* t : box->GetComponentsInChildren<Text>(true)) Unwrapped(t);
     return box;
+}
+
+// A list that builds only the rows in view; returns its content.
+GameObject* MakeRowList(const std::string& name, const std::string& contentName, GameObject* parent, Vec2 at,
+                           Vec2 size, Vec2 cell, float spacing = 8, float padding = 8) {
+    return ui::MakeRecycledList(name, contentName, parent, at, size, cell, spacing, padding)->gameObject();
 }
 
 // The hidden holder of a panel's row templates.
@@ -340,7 +346,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     constexpr float kHeaderY = 226, kListY = -10, kTabsY = -270;
     const Vec2 listSize{1100, 396};
     const Vec2 cell{kRowW, kRowH};
-    home->roomRootContent = MakeScrollList("roomRootList", "roomRootContent", box, {0, kListY}, listSize, cell);
+    home->roomRootContent = MakeRowList("roomRootList", "roomRootContent", box, {0, kListY}, listSize, cell);
 
     GameObject* header = Make("header", box, {0, kHeaderY}, {1100, 64});
     GameObject* agent = Make("agentObject", header, {0, 0}, {1100, 64});
@@ -387,7 +393,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     GameObject* normalList = Tinted("NomalUserBack", normal, {0, kListY - kHeaderY}, listSize, Color::Rgb(0x26343B),
                                     true)
                                  ->gameObject();
-    home->NomalUserContent = MakeScrollList("NomalUserList", "NomalUserContent", normalList, {0, 0}, listSize, cell);
+    home->NomalUserContent = MakeRowList("NomalUserList", "NomalUserContent", normalList, {0, 0}, listSize, cell);
     home->nomalObject = normal;
 
     MakeButton("btnInvite", header, {300, 0}, {150, 56}, "分享邀请", kGoldLook)->onClick.AddListener(opener("invitePanel"));
@@ -397,7 +403,7 @@ GameObject* BuildAgentHomePanel(GameObject* parent, HomeMessage** homeOut) {
     // Details: the rooms of an agent room, the players of a room, the join notices.
     GameObject* detail = Tinted("roomDetailPanel", box, {0, kListY}, listSize, Color::Rgb(0x26343B), true)->gameObject();
     home->roomDetailContent =
-        MakeScrollList("roomDetailList", "roomDetailContent", detail, {0, -34}, {listSize.x, listSize.y - 68}, cell);
+        MakeRowList("roomDetailList", "roomDetailContent", detail, {0, -34}, {listSize.x, listSize.y - 68}, cell);
     Label("detailCaption", detail, {-400, listSize.y / 2 - 30}, {280, 44}, "详情", TS::kBody, kHint, true,
           TextAnchor::MiddleLeft);
     Button* back = MakeButton("CloseBtn", detail, {listSize.x / 2 - 80, listSize.y / 2 - 32}, {140, 56}, "返回",
@@ -457,7 +463,7 @@ GameObject* BuildAgentSetPanel(GameObject* parent) {
     set->GameStatusPlaying = sprites.playing;
     set->GameStatusOver = sprites.over;
     const Vec2 listSize{1100, 470};
-    set->agentScroll = MakeScrollList("agentList", "agentScroll", box, {0, -30}, listSize, {kRowW, kRowH});
+    set->agentScroll = MakeRowList("agentList", "agentScroll", box, {0, -30}, listSize, {kRowW, kRowH});
     auto empty = [&](const char* name, const char* text) {
         GameObject* o = Make(name, box, {0, 10}, {600, 120});
         ui::Picture("icon", o, {0, 30}, {72, 72}, Resources::LoadSprite("ui/circle"), Image::Type::Simple, false)
@@ -526,14 +532,14 @@ GameObject* BuildRoomListPanel(GameObject* parent) {
     for (int g = 0; g < 3; ++g) {
         float x = -370.0f + 370.0f * static_cast<float>(g);
         Label("groupTitle" + std::to_string(g), box, {x, 236}, {kColW, 40}, groups[g], TS::kBody, kIvory, true);
-        builder->roomNode.emplace_back(MakeScrollList("roomList" + std::to_string(g), "roomNode" + std::to_string(g),
+        builder->roomNode.emplace_back(MakeRowList("roomList" + std::to_string(g), "roomNode" + std::to_string(g),
                                                       box, {x, 84}, {kColW, 256}, {kColW - 16, kRoomH}, 6));
     }
     Label("histroyTitle", box, {-277, -72}, {540, 36}, "历史记录", TS::kBody, kIvory, true);
     Label("detailTitle", box, {277, -72}, {540, 36}, "对局详情", TS::kBody, kIvory, true);
-    builder->histroyRoot = MakeScrollList("histroyList", "histroyRoot", box, {-277, -200}, {540, 210}, {524, 56}, 6);
+    builder->histroyRoot = MakeRowList("histroyList", "histroyRoot", box, {-277, -200}, {540, 210}, {524, 56}, 6);
     builder->histroyDetaiRoot =
-        MakeScrollList("detailList", "histroyDetaiRoot", box, {277, -200}, {540, 210}, {524, 56}, 6);
+        MakeRowList("detailList", "histroyDetaiRoot", box, {277, -200}, {540, 210}, {524, 56}, 6);
 
     auto* refresh = root->AddComponent<CallOnEnable>();
     refresh->target = builder;

@@ -50,7 +50,7 @@ Task AgentSet::InitRoomInfo(int gen) {
     const std::string url = HomeMessage::NormalRoomsUrl(OnlineGameInfo::clickroomway);
     if (url.empty()) co_return;
     ListAnswer answer;
-    co_await FetchList(url, gen, &gen_, &answer);
+    co_await FetchList(url, gen, &gen_, &answer, agentScroll);
     if (answer.stale || !answer.ok) co_return;
     Log::Info("房间详情的数据：" + answer.body);
     auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
@@ -58,7 +58,7 @@ Task AgentSet::InitRoomInfo(int gen) {
     SetShown(EmptyImgqyr, false);
     SetShown(EmptyImgppr, false);
     SetShown(btnOK, false);
-    AddRoomDetailRows(RoomInforPrefab, agentScroll, *rows, GameStatusPlaying, GameStatusOver);
+    ShowRoomDetailRows(RoomInforPrefab, agentScroll, std::move(*rows), GameStatusPlaying, GameStatusOver);
 }
 
 }  // namespace mj

@@ -1,5 +1,8 @@
 #include "lobby/home/home_message.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "connection/hooks.h"
 #include "connection/test_loom.h"
 #include "lobby/home/home_rows.h"
@@ -19,48 +22,33 @@ std::vector<onJoinRoomOtherUser> MessagesList::messageList;
 
 void MessagesList::SaveMessage(const onJoinRoomOtherUser& item) {
     messageList.push_back(item);
-    if (messageList.size() > kMaxMessages) messageList.erase(messageList.begin());
+    if (messageList.size() > kMaxMessages) {
+        Log::Warning("join notices: more than " + std::to_string(kMaxMessages) + " kept; the oldest (uid " +
+                     std::to_string(messageList.front().uid) + ") dropped");
+        messageList.erase(messageList.begin());
+    }
 }
 
 void MessagesList::DelectMessage() { messageList.clear(); }
 
 // ---- rows ----
 
-void ClearRows(const Handle<GameObject>& container) {
-    GameObject* c = container.get();
-    if (!c) return;
-    for (GameObject* row : c->Children()) Destroy(row);
+void ClearRows(const Handle<GameObject>& container) { ClearList(container.get()); }
+
+void ShowRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
+                        std::vector<JsonRoomItem> list, const std::shared_ptr<Sprite>& playing,
+                        const std::shared_ptr<Sprite>& over) {
+    Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
+    const bool shown = ShowListRows(container.get(), prefab.get(), std::move(list),
+                                    [playing, over](GameObject* row, const JsonRoomItem& e, std::size_t) {
+                                        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
+                                        FillRoomRowChildren(row, e, playing, over);
+                                    });
+    if (!shown) Log::Warning("home: a row template or its list is missing");
 }
 
-GameObject* AddRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first) {
-    GameObject* p = prefab.get();
-    GameObject* c = container.get();
-    if (!p || !c) {
-        Log::Warning("home: a row template or its container is missing");
-        return nullptr;
-    }
-    GameObject* row = Instantiate(p, c);
-    row->SetLocalScale(1.0f);
-    if (first) row->SetAsFirstSibling();
-    row->SetActive(true);
-    return row;
-}
-
-void AddRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
-                       const std::vector<JsonRoomItem>& list, const std::shared_ptr<Sprite>& playing,
-                       const std::shared_ptr<Sprite>& over) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        GameObject* row = AddRow(prefab, container, true);
-        Log::Info("详情数据的数组数量：" + std::to_string(list.size()));
-        if (!row) continue;
-        const JsonRoomItem& e = list[list.size() - 1 - i];
-        if (auto* ui = row->GetComponent<RoomItemUI>()) ui->InitUI(e);
-        FillRoomRowChildren(row, e, playing, over);
-    }
-}
-
-Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out) {
-    auto request = HttpClient::GetAsync(url);
+Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out, Handle<GameObject> container) {
+    auto request = HttpClient::GetAsync(url, ListAnswerOptions());
     co_await request->Wait();
     if (gen != *owner) {  // a newer list owns the container
         Log::Info("stale list answer dropped: " + url);
@@ -72,6 +60,11 @@ Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out) {
         out->body = request->text();
     } else {
         out->error = request->error();
+        out->tooLarge = TooLargeAnswer(out->error);
+    }
+    if (out->tooLarge) {
+        Log::Warning("list answer too large to keep: " + url + ": " + out->error);
+        if (RecycledList* list = ListOf(container)) list->SetNotice(kListTooLargeText);
     }
 }
 
@@ -217,7 +210,7 @@ Task HomeMessage::GetDelegateData(int gen) {
     const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=0";
     Log::Info("这是代理房间的地址：" + ConstInfo::GetMyRoomsServlet());
     ListAnswer answer;
-    co_await FetchList(url, gen, &rootGen_, &answer);
+    co_await FetchList(url, gen, &rootGen_, &answer, roomRootContent);
     if (answer.stale) co_return;
     if (!answer.ok) {
         Log::Info("这是代理房间的错误信息：" + answer.error);
@@ -226,7 +219,7 @@ Task HomeMessage::GetDelegateData(int gen) {
     Log::Info("这是代理房间的信息：" + answer.body);
     auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
     if (!rows) co_return;
-    for (const JsonRoomItem& e : *rows) AddFilledRow<RoomInfoUI>(RoomDataPrefab, roomRootContent, false, e);
+    ShowFilledRows<RoomInfoUI>(RoomDataPrefab, roomRootContent, std::move(*rows));
 }
 
 Task HomeMessage::GetNormalUserData(int gen) {
@@ -235,12 +228,11 @@ Task HomeMessage::GetNormalUserData(int gen) {
     Log::Info("普通玩家房间的地址：" + url);
     if (url.empty()) co_return;
     ListAnswer answer;
-    co_await FetchList(url, gen, &normalGen_, &answer);
+    co_await FetchList(url, gen, &normalGen_, &answer, NomalUserContent);
     auto rows = LoggedRows<JsonRoomItem>(answer, "普通用户的房间信息：");
     if (!rows) co_return;
-    for (auto e = rows->rbegin(); e != rows->rend(); ++e) {
-        AddFilledRow<RoomItemUI>(RoomInforPrefab, NomalUserContent, false, *e);
-    }
+    std::reverse(rows->begin(), rows->end());  // the newest room first
+    ShowFilledRows<RoomItemUI>(RoomInforPrefab, NomalUserContent, std::move(*rows));
 }
 
 void HomeMessage::GetHomeDetailData(const JsonRoomItem& item) {
@@ -256,12 +248,12 @@ Task HomeMessage::InitRoomInfo(std::string roomcode, int gen) {
     const std::string url = ConstInfo::GetMyRoomsServlet() + "&c=" + PercentEncode(roomcode);
     Log::Info("房间详情的地址：" + url);
     ListAnswer answer;
-    co_await FetchList(url, gen, &detailGen_, &answer);
+    co_await FetchList(url, gen, &detailGen_, &answer, roomDetailContent);
     if (answer.stale || !answer.ok) co_return;
     Log::Info("房间详情的数据：" + answer.body);
     auto rows = RowsOrWarn<JsonRoomItem>(answer.body);
     if (!rows) co_return;
-    AddRoomDetailRows(RoomInforPrefab, roomDetailContent, *rows, GameStatusPlaying, GameStatusOver);
+    ShowRoomDetailRows(RoomInforPrefab, roomDetailContent, std::move(*rows), GameStatusPlaying, GameStatusOver);
 }
 
 void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
@@ -274,14 +266,11 @@ void HomeMessage::GetRoomPlayers(const std::string& roomcode) {
 
 Task HomeMessage::LoadRoomPlayers(std::string url, int gen) {
     ListAnswer answer;
-    co_await FetchList(url, gen, &detailGen_, &answer);
+    co_await FetchList(url, gen, &detailGen_, &answer, roomDetailContent);
     auto rows = LoggedRows<JsonRoomDetail>(answer, "普通用户的房间" + url + "信息：");
     if (!rows) co_return;
-    const auto& list = *rows;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Log::Info(list[i].username.value_or(""));
-        AddFilledRow<RoomplayerItemUI>(NormalRoomPlayersPrefab, roomDetailContent, true, list[list.size() - 1 - i]);
-    }
+    for (const JsonRoomDetail& player : *rows) Log::Info(player.username.value_or(""));
+    ShowFilledRows<RoomplayerItemUI>(NormalRoomPlayersPrefab, roomDetailContent, std::move(*rows));
 }
 
 Task HomeMessage::GetPlayersData(int gen) {
@@ -289,7 +278,7 @@ Task HomeMessage::GetPlayersData(int gen) {
     const std::string url = ConstInfo::GetMyUsersServlet();
     Log::Info("这是成员地址：" + url);
     ListAnswer answer;
-    co_await FetchList(url, gen, &rootGen_, &answer);
+    co_await FetchList(url, gen, &rootGen_, &answer, roomRootContent);
     if (answer.stale) co_return;
     Log::Info("这是成员信息：" + answer.body);
     if (!answer.ok) {
@@ -298,7 +287,7 @@ Task HomeMessage::GetPlayersData(int gen) {
     }
     auto rows = RowsOrWarn<JsonUser>(answer.body);
     if (!rows) co_return;
-    for (const JsonUser& e : *rows) AddFilledRow<UserItemUI>(PlayersPrefab, roomRootContent, false, e);
+    ShowFilledRows<UserItemUI>(PlayersPrefab, roomRootContent, std::move(*rows));
 }
 
 Task HomeMessage::GetHistoryData(int gen) {
@@ -306,12 +295,11 @@ Task HomeMessage::GetHistoryData(int gen) {
     const std::string url = ConstInfo::GetDkRoomResultServlet();
     Log::Info("战况地址：" + url);
     ListAnswer answer;
-    co_await FetchList(url, gen, &rootGen_, &answer);
+    co_await FetchList(url, gen, &rootGen_, &answer, roomRootContent);
     auto rows = LoggedRows<JsonZhanKuang>(answer, "战况列表的数据：");
     if (!rows) co_return;
-    for (const JsonZhanKuang& e : *rows) {
-        if (HasResults(e)) AddFilledRow<ZhanKuangItemUI>(HistoryPrefab, roomRootContent, false, e);
-    }
+    std::erase_if(*rows, [](const JsonZhanKuang& e) { return !HasResults(e); });
+    ShowFilledRows<ZhanKuangItemUI>(HistoryPrefab, roomRootContent, std::move(*rows));
 }
 
 Task HomeMessage::GetRankData(int gen) {
@@ -319,12 +307,16 @@ Task HomeMessage::GetRankData(int gen) {
     const std::string url = ConstInfo::GetRankServlet();
     Log::Info("排行地址：" + url);
     ListAnswer answer;
-    co_await FetchList(url, gen, &rootGen_, &answer);
+    co_await FetchList(url, gen, &rootGen_, &answer, roomRootContent);
     auto rows = LoggedRows<JsonRank>(answer, "排行榜的数据：");
     if (!rows) co_return;
-    for (std::size_t i = 0; i < rows->size(); ++i) {
-        AddFilledRow<RankItemUI>(RanksPrefab, roomRootContent, false, static_cast<int>(i) + 1, (*rows)[i]);
-    }
+    const bool shown = ShowListRows(roomRootContent.get(), RanksPrefab.get(), std::move(*rows),
+                                    [](GameObject* row, const JsonRank& e, std::size_t i) {
+                                        if (auto* ui = row->GetComponent<RankItemUI>()) {
+                                            ui->InitUI(static_cast<int>(std::min<std::size_t>(i + 1, INT_MAX)), e);
+                                        }
+                                    });
+    if (!shown) Log::Warning("home: a row template or its list is missing");
 }
 
 // ---- join notices ----
@@ -337,11 +329,7 @@ void HomeMessage::AddMessage(const onJoinRoomOtherUser& item) {
 void HomeMessage::GetMessage() {
     ++detailGen_;
     ClearRows(roomDetailContent);
-    std::vector<onJoinRoomOtherUser> notices = MessagesList::messageList;
-    KeepListRows(notices, "join notices");
-    for (const onJoinRoomOtherUser& notice : notices) {
-        AddFilledRow<MessageUI>(MessagesPrefab, roomDetailContent, false, notice);
-    }
+    ShowFilledRows<MessageUI>(MessagesPrefab, roomDetailContent, MessagesList::messageList);
 }
 
 void HomeMessage::DelectMessage() {

@@ -33,7 +33,7 @@ namespace mj {
 // survives scene loads and only DelectMessage empties it.
 class MessagesList {
 public:
-    static constexpr std::size_t kMaxMessages = 200;  // the oldest go beyond this
+    static constexpr std::size_t kMaxMessages = 200;  // the oldest go beyond this, with a log line
 
     static std::vector<onJoinRoomOtherUser> messageList;
     static void SaveMessage(const onJoinRoomOtherUser& item);
@@ -96,39 +96,38 @@ private:
     int normalGen_ = 0;
 };
 
-// Destroys every row under `container`; missing containers are skipped.
+// Empties the list of `container` (its row objects go); missing containers are skipped.
 void ClearRows(const Handle<GameObject>& container);
-// A shown copy of `prefab` under `container` (first or last), scale 1; null when either is missing.
-GameObject* AddRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first = false);
 
-// A shown row as AddRow makes it, filled through its UI's InitUI(args...); null when it could not be made.
-template <class UI, class... Args>
-GameObject* AddFilledRow(const Handle<GameObject>& prefab, const Handle<GameObject>& container, bool first,
-                         const Args&... args) {
-    GameObject* row = AddRow(prefab, container, first);
-    if (row) {
-        if (auto* ui = row->GetComponent<UI>()) ui->InitUI(args...);
+// A room's detail rows in answer order: a RoomItemUI with its status pictures.
+void ShowRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
+                        std::vector<JsonRoomItem> list, const std::shared_ptr<Sprite>& playing,
+                        const std::shared_ptr<Sprite>& over);
+
+// Shows `rows` in the list of `container`, row object for entry i filled by its UI's InitUI(rows[i]).
+template <class UI, class Row>
+void ShowFilledRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container, std::vector<Row> rows) {
+    if (!ShowListRows(container.get(), prefab.get(), std::move(rows), [](GameObject* row, const Row& e, std::size_t) {
+            if (auto* ui = row->GetComponent<UI>()) ui->InitUI(e);
+        })) {
+        Log::Warning("home: a row template or its list is missing");
     }
-    return row;
 }
 
-// A room's detail rows, each put first so the list ends with the newest: a RoomItemUI with its status pictures.
-void AddRoomDetailRows(const Handle<GameObject>& prefab, const Handle<GameObject>& container,
-                       const std::vector<JsonRoomItem>& list, const std::shared_ptr<Sprite>& playing,
-                       const std::shared_ptr<Sprite>& over);
-
 // A list's servlet answer. `stale`: a newer request took the list over while it came (and it was dropped);
-// `body` is empty when the request failed.
+// `body` is empty when the request failed; `tooLarge`: it failed at the list answers' size cap.
 struct ListAnswer {
     bool stale = false;
     bool ok = false;
+    bool tooLarge = false;
     std::string body;
     std::string error;
 };
 // Awaited by a list's task: fetches `url` for generation `gen` of the list whose counter is `*owner`.
-Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out);
+// An answer too large to keep puts kListTooLargeText on the list of `container` (when given).
+Task FetchList(std::string url, int gen, const int* owner, ListAnswer* out, Handle<GameObject> container = {});
 
-// The rows of a servlet answer, at most kMaxListRows; nothing, with a warning, when it does not read.
+// The rows of a servlet answer, all of them; nothing, with a warning, when it does not read.
 template <class Row>
 std::optional<std::vector<Row>> RowsOrWarn(std::string_view body) {
     auto rows = ReadServletRows<Row>(body);
@@ -136,9 +135,7 @@ std::optional<std::vector<Row>> RowsOrWarn(std::string_view body) {
         Log::Warning(rows.error());
         return std::nullopt;
     }
-    std::vector<Row> kept = std::move(rows).value();
-    KeepListRows(kept, std::string(Row::WireName()));
-    return kept;
+    return std::move(rows).value();
 }
 
 }  // namespace mj

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
+#include "table/controller/ui_manager.h"
 
 namespace mj {
 
@@ -111,7 +112,13 @@ void RoomItemUI::ShareWX() {
     SetPlainText(roomcode, TextOf(roomCode));
     OnlineGameInfo::roomcode = IntOf(roomcode);
     OnlineGameInfo::way = IntOf(way);
-    OnlineGameInfo::locway = IntOf(loc) - 1;
+    // Checked as the join's "loc" is; out of range the location way stays.
+    const int location = IntOf(loc);
+    if (location >= 0 && location <= UIManager::kMaxTiles) {
+        OnlineGameInfo::locway = location - 1;
+    } else {
+        Log::Warning("room row: loc out of range: " + std::to_string(location));
+    }
     OnlineGameInfo::pay = IntOf(pay);
     // The invitation's length text counts circles for four seats: it follows the shared room.
     OnlineGameInfo::maxPlayer = IntOf(maxPlayer);
@@ -151,7 +158,15 @@ void RoomItemUI::ShowDetail() {
 void RoomplayerItemUI::InitUI(const JsonRoomDetail& item) {
     mitem = item;
     SetPlainText(nameText, item.username.value_or(""));
-    StartCoroutine(LoadHead(item.head.value_or("")));
+    RawImage* icon = iconImage.get();
+    if (!placeholderKept_) {
+        placeholderKept_ = true;
+        if (icon) placeholder_ = icon->texture();
+    } else if (icon) {
+        icon->SetTexture(placeholder_);
+    }
+    if (load_) StopCoroutine(load_);
+    load_ = StartCoroutine(LoadHead(item.head.value_or("")));
 }
 
 Task RoomplayerItemUI::LoadHead(std::string url) {

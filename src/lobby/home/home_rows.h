@@ -4,7 +4,9 @@
 // fields to the template's texts and pictures, and binds the row's buttons to
 // the methods registered by name ("ShowDetail", "ShareWX", "SendRelesaseRoom",
 // "ClearRoom", "JoinRoom", "Unbind"). Texts that come from the server are
-// shown as plain text. Main thread only.
+// shown as plain text. A list reuses a row object for another element by
+// calling InitUI again: InitUI sets everything the row shows and acts on.
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -69,10 +71,15 @@ public:
     Handle<Text> nameText;
     Handle<RawImage> iconImage;
 
-    void InitUI(const JsonRoomDetail& item);  // the name, then the head picture's download
+    // The name, then the head picture's download; the picture of an element
+    // shown before, and its download, are dropped.
+    void InitUI(const JsonRoomDetail& item);
 
 private:
     Task LoadHead(std::string url);
+    TaskId load_;
+    std::shared_ptr<Texture> placeholder_;  // the template's picture, kept at the first InitUI
+    bool placeholderKept_ = false;
 };
 
 // A member of the agent ("PlayersPrefab").

@@ -1,10 +1,14 @@
 #include "lobby/home/ui_builder.h"
 
+#include <algorithm>
+
 #include "connection/queue_holders.h"
 #include "lobby/home/room_list_rows.h"
 #include "lobby/widgets/list_rows.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/ui/recycled_list.h"
+#include "platform/ui/selectable.h"
 
 namespace mj {
 
@@ -15,11 +19,8 @@ Result<std::vector<Row>> ReadRows(std::string_view text) {
     const auto* array = tree.value().template get_ptr<const nlohmann::json::array_t*>();
     if (!array) return Error{std::string(Row::WireName()) + ": not an array"};
     std::vector<Row> rows;
-    if (array->size() > kMaxListRows) {
-        Log::Warning(std::string(Row::WireName()) + ": " + std::to_string(array->size()) + " rows, the first " +
-                     std::to_string(kMaxListRows) + " shown, the rest dropped");
-    }
-    for (std::size_t k = 0; k < array->size() && k < kMaxListRows; ++k) {
+    rows.reserve(array->size());
+    for (std::size_t k = 0; k < array->size(); ++k) {
         auto row = wire::ParseLenient<Row>((*array)[k]);
         if (!row) return Error{"row " + std::to_string(k) + ": " + row.error()};
         rows.push_back(std::move(row).value());
@@ -49,90 +50,90 @@ void UIBuilder::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-GameObject* UIBuilder::AddRoomRow(int group) {
-    GameObject* prefab = roomItem.get();
-    if (group < 0 || group >= static_cast<int>(roomNode.size())) {
-        Log::Warning("room list: no group " + std::to_string(group));
-        return nullptr;
+const std::vector<RoomlistItem>& UIBuilder::Rooms(int group) const {
+    static const std::vector<RoomlistItem> none;
+    return group >= 0 && group < 3 ? rooms_[group] : none;
+}
+
+void UIBuilder::ShowGroup(int group) {
+    GameObject* content = group < static_cast<int>(roomNode.size()) ? roomNode[static_cast<std::size_t>(group)].get()
+                                                                      : nullptr;
+    RecycledList* list = content ? content->GetComponent<RecycledList>() : nullptr;
+    if (!list || !roomItem.get()) {
+        Log::Warning("room list: the row template or group " + std::to_string(group) + " is missing");
+        return;
     }
-    GameObject* parent = roomNode[static_cast<std::size_t>(group)].get();
-    if (!prefab || !parent) {
-        Log::Warning("room list: the row template or its group is missing");
-        return nullptr;
+    const bool personal = group == 2;
+    Handle<UIBuilder> self(this);
+    // Rows read the group's rooms at bind time, so added and deleted personal rooms show on the next layout.
+    auto bind = [self, group, personal](GameObject* row, std::size_t i) {
+        UIBuilder* b = self.get();
+        auto* ui = row->GetComponent<RoomItem>();
+        if (!b || !ui || i >= b->rooms_[group].size()) return;
+        const RoomlistItem& r = b->rooms_[group][i];
+        ui->isPersonal = personal;
+        ui->item = r;
+        ui->UpdateInfo(r.roomname.value_or(""), std::to_string(r.players), std::to_string(r.users));
+        if (Button* btn = ui->btn.get()) btn->SetInteractable(!personal);  // personal rows do not join
+    };
+    if (list->count() > 0 && personal) {
+        list->Refresh(rooms_[group].size());
+    } else {
+        list->Show(roomItem.get(), rooms_[group].size(), bind);
     }
-    GameObject* row = Instantiate(prefab, parent);
-    row->SetLocalScale(1.0f);
-    row->SetLocalPosition({0, 0, 0});
-    row->SetActive(true);
-    currentRoomList.emplace_back(row);
-    return row;
 }
 
 void UIBuilder::InitRoomList() {
-    for (auto& row : currentRoomList) {
-        if (GameObject* o = row.get()) Destroy(o);
+    for (int g = 0; g < 3; ++g) {
+        rooms_[g].clear();
+        if (g < static_cast<int>(roomNode.size())) ClearList(roomNode[static_cast<std::size_t>(g)].get());
     }
-    currentRoomList.clear();
     auto rooms = ReadRows<RoomlistItem>(roomList);
     if (!rooms) {
         Log::Error("room list: " + rooms.error());
         return;
     }
-    for (const RoomlistItem& r : rooms.value()) {
+    for (RoomlistItem& r : rooms.value()) {
         const int group = r.basecoin == 1 ? 0 : r.basecoin == 5 ? 1 : 2;
-        GameObject* row = AddRoomRow(group);
-        if (!row) continue;
-        auto* ui = row->GetComponent<RoomItem>();
-        if (!ui) continue;
-        ui->isPersonal = group == 2;
-        ui->item = r;
-        ui->UpdateInfo(r.roomname.value_or(""), std::to_string(r.players), std::to_string(r.users));
-        if (Button* b = ui->btn.get()) b->SetInteractable(!ui->isPersonal);  // personal rows do not join
+        rooms_[group].push_back(std::move(r));
     }
+    for (int g = 0; g < 3; ++g) ShowGroup(g);
 }
 
 void UIBuilder::UpdatePersonalRoom() {
     SocketMessagePersonalRoom* holder = SocketMessagePersonalRoom::_instance;
     if (!holder) return;
+    std::vector<RoomlistItem>& personal = rooms_[2];
+    const std::size_t before = personal.size();
+    bool changed = false;
     while (auto line = holder->messageQueue->Pop()) {
         Log::Info("当前私人场解析的数据是：" + *line);
         auto tree = wire::ParseTree(*line);
         if (!tree || !tree.value().is_object()) {
             Log::Error("personal room line does not parse");
-            return;
+            break;
         }
         const std::string method = wire::Method(tree.value());
         const auto name = tree.value().find("roomname");
         const std::string roomname =
             name != tree.value().end() && name->is_string() ? name->get<std::string>() : std::string();
         if (method == "onRoomDelete") {
-            GameObject* personal = roomNode.size() > 2 ? roomNode[2].get() : nullptr;
-            if (!personal) continue;
-            for (GameObject* row : personal->Children()) {
-                auto* ui = row->GetComponent<RoomItem>();
-                const Text* shown = ui ? ui->roomName.get() : nullptr;
-                if (shown && shown->text() == roomname) Destroy(row);
-            }
+            changed |= std::erase_if(personal, [&](const RoomlistItem& r) { return r.roomname.value_or("") == roomname; }) > 0;
         } else if (method == "onRoomAdd") {
-            GameObject* row = AddRoomRow(2);
-            if (!row) continue;
-            if (auto* ui = row->GetComponent<RoomItem>()) {
-                ui->isPersonal = true;
-                ui->item.roomname = roomname;
-                ui->UpdateInfo(roomname, "0", "1");
-                if (Button* b = ui->btn.get()) b->SetInteractable(false);
-            }
+            RoomlistItem added;
+            added.roomname = roomname;
+            added.players = 0;  // shown as "0/1"
+            added.users = 1;
+            personal.push_back(std::move(added));
+            changed = true;
         }
     }
+    if (changed || personal.size() != before) ShowGroup(2);
 }
 
 namespace {
 
-void ClearChildren(const Handle<GameObject>& root) {
-    if (GameObject* r = root.get()) {
-        for (GameObject* c : r->Children()) Destroy(c);
-    }
-}
+void ClearChildren(const Handle<GameObject>& root) { ClearList(root.get()); }
 
 template <class Row, class Ui>
 void FillHistory(const std::string& jsonTxt, const Handle<GameObject>& prefab, const Handle<GameObject>& root,
@@ -147,16 +148,11 @@ void FillHistory(const std::string& jsonTxt, const Handle<GameObject>& prefab, c
         Log::Error("当前玩家没有历史记录");
         return;
     }
-    GameObject* p = prefab.get();
-    GameObject* r = root.get();
-    if (!p || !r) return;
-    for (const Row& row : rows.value()) {
-        GameObject* o = Instantiate(p, r);
-        o->SetLocalPosition({0, 0, 0});
-        o->SetLocalScale(1.0f);
-        o->SetActive(true);
-        if (auto* ui = o->GetComponent<Ui>()) ui->Init(row);
-        Log::Info(std::string(logText) + std::to_string(row.winloseI));
+    for (const Row& row : rows.value()) Log::Info(std::string(logText) + std::to_string(row.winloseI));
+    if (!ShowListRows(root.get(), prefab.get(), std::move(rows).value(), [](GameObject* o, const Row& row, std::size_t) {
+            if (auto* ui = o->GetComponent<Ui>()) ui->Init(row);
+        })) {
+        Log::Warning("history: the row template or its list is missing");
     }
 }
 

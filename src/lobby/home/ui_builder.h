@@ -3,7 +3,8 @@
 // Nothing in the lobby fills its inputs: `roomList` is a JSON text the scene
 // sets, the personal-room queue (SocketMessagePersonalRoom) has no sender,
 // and the history texts come from whoever calls InitHistroyList. A text that
-// does not parse is logged and changes nothing. Main thread only.
+// does not parse is logged and changes nothing. Each list keeps all its
+// records and builds rows only for those in view. Main thread only.
 #pragma once
 
 #include <string>
@@ -62,8 +63,7 @@ public:
     static UIBuilder* _instance;
 
     Handle<GameObject> roomItem;                // room row template (RoomItem)
-    std::vector<Handle<GameObject>> roomNode;   // 0 base stake 1, 1 base stake 5, 2 personal
-    std::vector<Handle<GameObject>> currentRoomList;
+    std::vector<Handle<GameObject>> roomNode;   // list contents: 0 base stake 1, 1 base stake 5, 2 personal
     std::string roomList = "[]";
     Handle<GameObject> histroyItemPrefab, histroyRoot;
     Handle<GameObject> histroyDetaiPrefab, histroyDetaiRoot;
@@ -80,8 +80,13 @@ public:
     void ClearDetailRootChildren();
     void ResetScrollView();
 
+    // The rooms of a group, in the order shown.
+    const std::vector<RoomlistItem>& Rooms(int group) const;
+
 private:
-    GameObject* AddRoomRow(int group);
+    void ShowGroup(int group);
+
+    std::vector<RoomlistItem> rooms_[3];
 };
 
 }  // namespace mj

@@ -87,6 +87,18 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
 void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedAxis(0, x); }
 void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedAxis(1, y); }
 
+void ScrollRect::ResizeContent(Vec2 size) {
+    GameObject* c = content.get();
+    if (!c || !View()) return;
+    Rect before = ContentInView();
+    c->SetSize(size);
+    Rect after = ContentInView();
+    lastContentSize_.value = {after.width, after.height};
+    Vec2 center{before.x + after.width / 2, before.yMax() - after.height / 2};
+    if (movementType == MovementType::Clamped) center = Clamp(center);
+    SetContentCenterInView(center);
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content.get()) return;
     Vec2 local;

@@ -40,6 +40,10 @@ public:
 
     bool dragging() const { return dragging_.value; }
 
+    // Resizes the content now, its top-left corner kept in place (clamped as
+    // set), without the correction LateUpdate makes for a size it did not see.
+    void ResizeContent(Vec2 size);
+
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
