@@ -1,6 +1,7 @@
 // HomeTest: the club home panel in the lobby canvas, the socket client against the scripted server, and the lobby servlets on a loopback HTTP server.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "lobby/room_panel_fixture.h"
 #include "platform/ui/text.h"
 #include "support/http_server.h"
+#include "support/list_driver.h"
 
 namespace mj::test {
 
@@ -43,15 +45,13 @@ protected:
     }
 
     GameObject* Get(const std::string& name) { return Named(panel, name); }
-    // The rows under a container, in sibling order, without the destroyed ones.
-    std::vector<GameObject*> Rows(const std::string& container) {
-        std::vector<GameObject*> out;
-        if (GameObject* c = Get(container)) {
-            for (GameObject* r : c->Children()) {
-                if (!r->IsDestroyed()) out.push_back(r);
-            }
-        }
-        return out;
+    // The shown rows of a list, in sibling order (spare and destroyed row objects left out).
+    std::vector<GameObject*> Rows(const std::string& container) { return ShownRowsOf(Get(container)); }
+    RecycledList* List(const std::string& container) { return ListOn(Get(container)); }
+    // Row objects a list may build: a screenful, a row cut at each edge, and a spare.
+    static std::size_t Screenful(const RecycledList* list) {
+        const float pitch = list->cell.y + list->spacing;
+        return static_cast<std::size_t>(std::ceil(list->view->size().y / pitch)) + 2;
     }
     // The shown text of the row's child `name`.
     static std::string TextIn(GameObject* row, const std::string& name) {

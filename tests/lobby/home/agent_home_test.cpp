@@ -1,6 +1,7 @@
 // The club home against the loopback servlets: each list's URL, rows and texts, the tab race, the room rows' requests, join notices and the bind panel.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -177,26 +178,113 @@ TEST_F(Home, RankingShowsMedalsForTheFirstThree) {
     EXPECT_EQ(TextIn(rows[4], "sumText"), "-5");
 }
 
-TEST_F(Home, ThousandsOfRoomsOrMembersBuildTheFirstTwoHundredRows) {
+TEST_F(Home, AHundredThousandMembersAreAllReachableWithAScreenfulOfRows) {
     OnlineGameInfo::agentid = 7;
-    std::string rooms = "[", users = "[";
-    for (int i = 0; i < 1000; ++i) {
-        rooms += std::string(i ? "," : "") + "{\"roomcode\":" + std::to_string(100000 + i) + ",\"playnum\":1,\"maxusers\":4}";
-        users += std::string(i ? "," : "") + "{\"uid\":" + std::to_string(i) + ",\"name\":\"m\",\"online\":1}";
+    constexpr int kMembers = 100000;
+    std::string users = "[";
+    for (int i = 0; i < kMembers; ++i) {
+        users += std::string(i ? "," : "") + "{\"uid\":" + std::to_string(i) + ",\"name\":\"m" + std::to_string(i) +
+                 "\",\"online\":" + std::to_string(i % 2) + ",\"cards\":" + std::to_string(i % 7) + "}";
     }
-    Serve(kRooms, rooms + "]");
+    Serve(kRooms, "[]");
     Serve(kUsers, users + "]");
     Open();
     ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
-    h.Frames(1);
-    EXPECT_EQ(Rows("roomRootContent").size(), 200u);
     TapTab(1);
     ASSERT_TRUE(AwaitLog("这是成员信息："));
     h.Frames(1);
+    RecycledList* list = List("roomRootContent");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), static_cast<std::size_t>(kMembers));
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    EXPECT_EQ(TextIn(Rows("roomRootContent").at(0), "id"), "0");
+
+    // Every member is reached by scrolling, each row showing its own member.
+    for (int entry : {kMembers - 1, 51234, 3}) {
+        SCOPED_TRACE(entry);
+        GameObject* row = ScrollToEntry(h, list, static_cast<std::size_t>(entry));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(TextIn(row, "id"), std::to_string(entry));
+        EXPECT_EQ(TextIn(row, "uname"), "m" + std::to_string(entry));
+        EXPECT_EQ(TextIn(row, "state"), entry % 2 ? "在线" : "离线");
+        EXPECT_EQ(TextIn(row, "cards"), std::to_string(entry % 7));
+        EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    }
+    // The shown rows stand in member order.
     auto rows = Rows("roomRootContent");
-    ASSERT_EQ(rows.size(), 200u);
-    EXPECT_EQ(TextIn(rows.back(), "id"), "199");
-    EXPECT_EQ(h.log().Count("rows, the first 200 shown, the rest dropped"), 2);
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        EXPECT_EQ(std::stoi(TextIn(rows[k], "id")), std::stoi(TextIn(rows[k - 1], "id")) + 1);
+    }
+    EXPECT_FALSE(h.log().Contains("dropped"));
+}
+
+// The player's rooms stand newest first; the oldest, at the end, is reached too, and a row object
+// reused for another room acts on that room.
+TEST_F(Home, ScrolledRoomRowsActOnTheRoomTheyShow) {
+    OnlineGameInfo::agentid = 0;
+    OnlineGameInfo::clickroomway = 4;
+    constexpr int kRoomsServed = 1000;
+    std::string rooms = "[";
+    for (int i = 0; i < kRoomsServed; ++i) {
+        rooms += std::string(i ? "," : "") + Room("r" + std::to_string(i), 100000 + i, i % 4, 4, i % 2, i % 7, 1, 1 + i % 2);
+    }
+    Serve(kAARooms, rooms + "]");
+    Serve(kPlayers, "[]");
+    Open();
+    ASSERT_TRUE(AwaitLog("普通用户的房间信息："));
+    h.Frames(1);
+    RecycledList* list = List("NomalUserContent");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), static_cast<std::size_t>(kRoomsServed));
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    EXPECT_EQ(TextIn(Rows("NomalUserContent").at(0), "roomname"), "r999");  // the newest first
+
+    GameObject* oldest = ScrollToEntry(h, list, kRoomsServed - 1);
+    ASSERT_NE(oldest, nullptr);
+    EXPECT_EQ(TextIn(oldest, "roomname"), "r0");
+    ASSERT_TRUE(Tap(oldest->FindDeep("btnJoin")));
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 100000);
+
+    GameObject* row = ScrollToEntry(h, list, 500);  // answer element 499
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(TextIn(row, "Text"), "100499");
+    ASSERT_TRUE(Tap(row->FindDeep("inviteFriend")));
+    EXPECT_EQ(OnlineGameInfo::roomcode.load(), 100499);
+    EXPECT_EQ(OnlineGameInfo::way.load(), 499 % 7);
+    EXPECT_EQ(OnlineGameInfo::locway.load(), 499 % 2);
+    ASSERT_TRUE(Tap(row->FindDeep("btnRelease")));
+    auto lines = LinesAfterMarker();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"method":"joinRoomByCode","directTo":"main","code":100000})");
+    EXPECT_EQ(lines[1], R"({"name":"r499","method":"responseReleaseRoom","w":0})");
+    ASSERT_TRUE(Tap(row->FindDeep("btnDetail")));
+    ASSERT_TRUE(AwaitLog("GetRoomPlayersServlet?r=100499信息："));
+}
+
+TEST_F(Home, AnAnswerTooLargeToKeepSaysSoOnThePanel) {
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[" + Room("r1", 1111, 1, 4, 0) + "]");
+    Serve(kUsers, "[" + std::string(kListAnswerMaxBytes, ' ') + "]");
+    Open();
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息："));
+    h.Frames(1);
+    EXPECT_EQ(List("roomRootContent")->notice(), "");
+    TapTab(1);
+    ASSERT_TRUE(AwaitLog("成员信息获取失败："));
+    h.Frames(1);
+    EXPECT_TRUE(Rows("roomRootContent").empty());
+    RecycledList* list = List("roomRootContent");
+    EXPECT_EQ(list->notice(), kListTooLargeText);
+    GameObject* notice = list->view->Find("listNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_TRUE(h.log().Contains("list answer too large to keep"));
+    // The next list clears the notice.
+    TapTab(0);
+    ASSERT_TRUE(AwaitLog("这是代理房间的信息：", 2));
+    h.Frames(1);
+    EXPECT_EQ(list->notice(), "");
+    EXPECT_EQ(Rows("roomRootContent").size(), 1u);
 }
 
 TEST_F(Home, AnAnswerOvertakenByAnotherTabIsDropped) {
@@ -355,6 +443,61 @@ TEST_F(Home, JoinNoticesAreKeptWithoutAPanelAndListedInArrivalOrder) {
     TapTab(2);
     h.Frames(1);
     EXPECT_TRUE(Rows("roomDetailContent").empty());
+}
+
+// One bound for the join notices: the store keeps the newest and logs each notice it drops; tab 2 lists all it keeps.
+TEST_F(Home, JoinNoticesPastTheBoundDropTheOldestWithALogLine) {
+    const int stored = static_cast<int>(MessagesList::kMaxMessages) + 3;
+    for (int uid = 1; uid <= stored; ++uid) {
+        onJoinRoomOtherUser item;
+        item.uid = uid;
+        item.nick = "n" + std::to_string(uid);
+        HomeMessage::AddMessage(item);
+    }
+    ASSERT_EQ(MessagesList::messageList.size(), MessagesList::kMaxMessages);
+    EXPECT_EQ(MessagesList::messageList.front().uid, 4);
+    EXPECT_EQ(h.log().Count("join notices: more than 200 kept; the oldest"), 3);
+    EXPECT_TRUE(h.log().Contains("the oldest (uid 3) dropped"));
+
+    OnlineGameInfo::agentid = 7;
+    Serve(kRooms, "[]");
+    Open();
+    TapTab(2);
+    RecycledList* list = List("roomDetailContent");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), MessagesList::kMaxMessages);
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    EXPECT_EQ(TextIn(Rows("roomDetailContent").at(0), "text"), "微信用户n4(4)申请加入不成功");
+    GameObject* last = ScrollToEntry(h, list, MessagesList::kMaxMessages - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(TextIn(last, "text"), "微信用户n" + std::to_string(stored) + "(" + std::to_string(stored) + ")申请加入不成功");
+}
+
+// A shared room's "loc" is checked as the join's is: a value out of range leaves the location way alone.
+TEST_F(Home, ASharedRoomsLocationIsRangeChecked) {
+    OnlineGameInfo::agentid = 0;
+    OnlineGameInfo::clickroomway = 4;
+    struct Case {
+        int loc;
+        int locway;  // after the share; -7: unchanged
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {0, -1}, {INT_MIN, -7}, {-1, -7}, {145, -7}, {INT_MAX, -7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loc);
+        Serve(kAARooms, "[" + Room("r", 4242, 1, 4, 0, 2, 1, c.loc) + "]");
+        int answers = h.log().Count("普通用户的房间信息：");
+        if (panel) panel->SetActive(false);
+        Open();
+        ASSERT_TRUE(AwaitLog("普通用户的房间信息：", answers + 1));
+        h.Frames(1);
+        OnlineGameInfo::locway = -7;
+        ASSERT_TRUE(Tap(Rows("NomalUserContent").at(0)->FindDeep("inviteFriend")));
+        EXPECT_EQ(OnlineGameInfo::locway.load(), c.locway);
+        EXPECT_EQ(OnlineGameInfo::roomcode.load(), 4242);
+        if (c.locway == -7) {
+            EXPECT_TRUE(h.log().Contains("room row: loc out of range: " + std::to_string(c.loc)));
+        }
+    }
 }
 
 TEST_F(Home, BindPanelSendsOnlyWholeUserIds) {
