@@ -34,7 +34,7 @@ TEST_F(RoomSet, EmptyAnswerKeepsTheEmptyStateAndAPushReloads) {
 
     Serve("GetAARoomServlet", R"([{"name":"a","roomcode":11,"status":1},{"name":"b","roomcode":22}])");
     ASSERT_TRUE(DeliverLine(R"({"method":"onRoomDkClean"})"));
-    ASSERT_TRUE(AwaitLog("详情数据的数组数量：2", 2));
+    ASSERT_TRUE(AwaitLog("详情数据的数组数量：2"));
     h.Frames(1);
     auto rows = Rows("agentScroll");
     ASSERT_EQ(rows.size(), 2u);
