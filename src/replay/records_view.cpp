@@ -68,7 +68,7 @@ GameObject* CircleRowTemplate(GameObject* parent) {
 }
 
 GameObject* GameRowTemplate(GameObject* parent) {
-    const Vec2 size{1000, 90};
+    const Vec2 size{1000, 97};
     Image* back = ui::Picture("gameRow", parent, {0, 0}, size, Resources::LoadSprite("ui/white"), Image::Type::Simple,
                               false);
     back->SetColor(Color{1, 1, 1, 0.07f});
@@ -123,12 +123,14 @@ GameObject* BuildRecordsPanel(GameObject* canvas) {
     GameObject* box = Window("recordsPanel", canvas, {1120, 620}, "战绩", &root);
     GameObject* templates = ui::Make("templates", root, {0, 0}, {10, 10});
 
-    // The game list of a circle, over the circle list.
+    // The game list of a circle, over the circle list: a window of the same size and place, so
+    // the list's title bar is covered whole rather than cut.
     GameObject* detailRoot = nullptr;
-    GameObject* detailBox = Window("historyDetail", root, {1080, 560}, "对局详情", &detailRoot);
+    GameObject* detailBox = Window("historyDetail", root, {1120, 620}, "对局详情", &detailRoot);
     auto* games = detailRoot->AddComponent<HistoryPanelInit>();
+    // Rows itemWith (105) apart: 97 high, 8 between.
     GameObject* gameContent =
-        ui::MakeRecycledList("gameList", "gameContent", detailBox, {0, -30}, {1040, 460}, {1000, 90})->gameObject();
+        ui::MakeRecycledList("gameList", "gameContent", detailBox, {0, -50}, {1080, 460}, {1000, 97})->gameObject();
     games->layoutRoot = Handle<GameObject>(gameContent);
     games->content = Handle<GameObject>(gameContent);
     games->uiItemPrefab = Handle<GameObject>(GameRowTemplate(templates));

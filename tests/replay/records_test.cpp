@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <utility>
+
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
@@ -10,6 +13,10 @@
 #include "platform/settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "lobby/widgets/list_rows.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/recycled_list.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/play_back_btn.h"
 #include "replay/records_view.h"
@@ -19,6 +26,7 @@
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "support/http_server.h"
+#include "support/list_driver.h"
 #include "support/scene_driver.h"
 #include "support/screen_shot.h"
 #include "table/base/tile_util.h"
@@ -213,20 +221,159 @@ std::string Circles(int n, const std::string& date) {
     return rows.dump();
 }
 
-TEST_F(Records, ListsOfThousandsOfRowsBuildTheFirstTwoHundred) {
-    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1000, "12-27 20:15"));
-    http.ServeText("/gameLzMahjong/GetCircleDetailServlet", Games(1000));
-    panel->SetActive(true);
-    ASSERT_TRUE(h.Await([&] { return h.log().Contains("circle records: 1000 rows"); }));
-    h.Frames(1);
-    EXPECT_EQ(Rows(CircleContent()), 200);
-    EXPECT_EQ(h.log().Count("rows, the first 200 shown, the rest dropped"), 1);
+std::string BigGames(int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) {
+        out += std::string(i ? "," : "") + R"({"room":"房间)" + std::to_string(123456 + i) + R"(","gameno":")" +
+               std::to_string(880201 + i) + R"(","dir":)" + std::to_string(i % 4) + R"(,"lin":)" +
+               std::to_string(i % 5) + R"(,"score":)" + std::to_string(i - 50) + "}";
+    }
+    return out + "]";
+}
 
+// Row objects a list may build: a screenful, a row cut at each edge, and a spare.
+std::size_t Screenful(const RecycledList* list) {
+    return static_cast<std::size_t>(std::ceil(list->view->size().y / (list->cell.y + list->spacing))) + 2;
+}
+
+// The games fit their panel at both screen sizes; 100,000 of them are all reached, each row named
+// after its own game, and a reused row opens the board of the game it shows.
+TEST_F(Records, TheGameListFitsItsPanelAndReachesEveryGame) {
+    constexpr int kGames = 100000;
+    http.ServeText("/gameLzMahjong/GetCircleDetailServlet", BigGames(kGames));
+    http.ServeText("/gameLzMahjong/GetPlayerBoardSevlet", "[]");
+    OffscreenView view(h);
+    ASSERT_TRUE(view.ok());
+    Open();
     TapPath(h, CircleContent()->Children()[0]->Find("btnDetail")->Path());
-    ASSERT_TRUE(h.Await([&] { return h.log().Contains("game records: 1000 rows"); }));
+    RecycledList* list = ListOn(GameContent());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(h.Await([&] { return list->count() == static_cast<std::size_t>(kGames); }));
     h.Frames(1);
-    EXPECT_EQ(Rows(GameContent()), 200);
-    EXPECT_EQ(GameContent()->Children().back()->name(), std::to_string(901 + 199));
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+
+    GameObject* detail = panel->Find("historyDetail");
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(w);
+        view.Resize(w, hgt);
+        EXPECT_TRUE(view.Shoot("records_games_" + std::to_string(w) + "x" + std::to_string(hgt) + ".png"));
+        // Every text of every shown row lies across inside the list's view (and wholly, for a row not cut
+        // at the view's edge), its whole text laid out.
+        const Rect viewRect = WorldBounds(list->view.get());
+        for (GameObject* row : ShownRowsOf(GameContent())) {
+            const bool whole = InsideView(list, row);
+            for (Text* t : row->GetComponentsInChildren<Text>()) {
+                const Rect r = WorldBounds(t->gameObject());
+                EXPECT_TRUE(r.x >= viewRect.x && r.xMax() <= viewRect.xMax()) << row->name() << "/" << t->gameObject()->name();
+                if (whole) {
+                    EXPECT_TRUE(InsideView(list, t->gameObject())) << row->name() << "/" << t->gameObject()->name();
+                }
+                std::string laid;
+                for (const TextRun& run : t->Runs()) laid += run.text;
+                EXPECT_EQ(laid, t->text()) << t->gameObject()->name();
+            }
+        }
+        // The window's title and close button are on the screen and not covered.
+        const Rect screen{0, 0, static_cast<float>(w), static_cast<float>(hgt)};
+        for (const char* part : {"box/titleBar/title", "box/btnClose"}) {
+            GameObject* o = detail->Find(part);
+            ASSERT_NE(o, nullptr) << part;
+            const Rect r = WorldBounds(o);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= screen.width && r.yMax() <= screen.height) << part;
+            GameObject* hit = EventSystem::Get().Raycast(r.center());
+            EXPECT_TRUE(hit && (hit == o || hit->IsChildOf(o) || o->IsChildOf(hit))) << part << " is covered";
+        }
+        // The circle list's own title bar and close button are covered whole, not cut at the window's edge.
+        const Rect box = WorldBounds(detail->Find("box"));
+        for (const char* part : {"box/titleBar", "box/btnClose"}) {
+            const Rect r = WorldBounds(panel->Find(part));
+            EXPECT_TRUE(r.x >= box.x && r.y >= box.y && r.xMax() <= box.xMax() && r.yMax() <= box.yMax()) << part;
+        }
+    }
+    view.Resize(1280, 720);
+
+    EXPECT_EQ(ShownRowsOf(GameContent()).at(0)->name(), "880201");
+    GameObject* last = ScrollToEntry(h, list, kGames - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name(), std::to_string(880201 + kGames - 1));
+    EXPECT_EQ(TextOf(last->Find("ju")), std::to_string(880201 + kGames - 1));
+    EXPECT_EQ(TextOf(last->Find("fang")), "房间" + std::to_string(123456 + kGames - 1));
+    EXPECT_EQ(TextOf(last->Find("score")), std::to_string(kGames - 1 - 50));
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    GameObject* row = ScrollToEntry(h, list, 777);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name(), "880978");
+    EXPECT_EQ(TextOf(row->Find("lin")), "南");  // lin 777 % 5 = 2
+    EXPECT_EQ(TextOf(row->Find("pos")), "南");  // dir 777 % 4 = 1
+    TapPath(h, row->Find("btnBoard")->Path());
+    ASSERT_TRUE(h.Await([&] { return !http.RequestsTo("/gameLzMahjong/GetPlayerBoardSevlet").empty(); }));
+    EXPECT_EQ(http.RequestsTo("/gameLzMahjong/GetPlayerBoardSevlet")[0].Param("game"), "880978");
+}
+
+// A typed game number stays with its circle: the row object that showed it shows other circles empty.
+TEST_F(Records, ATypedNumberFollowsItsCircleWhenItsRowIsReused) {
+    Settings::Set("records.privilegedUids", "7");
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", Circles(1000, "12-27 20:15"));
+    panel->SetActive(true);
+    RecycledList* list = ListOn(CircleContent());
+    ASSERT_TRUE(h.Await([&] { return list->count() == 1000u; }));
+    h.Frames(1);
+    EXPECT_LE(list->rowsBuilt(), Screenful(list));
+    GameObject* first = list->RowOf(0);
+    ASSERT_NE(first, nullptr);
+    TypeInto(h, first->Find("codeInput")->Path(), "4242");
+    auto* field = first->Find("codeInput")->GetComponent<InputField>();
+    EXPECT_EQ(field->text(), "4242");
+
+    GameObject* far = ScrollToEntry(h, list, 999);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->GetComponent<History_InitUI>()->Players[0]->text(), "阿明\n999");
+    EXPECT_EQ(far->GetComponent<PlayBackBtn>()->info->gamecodesC.value_or(""), "1899");
+    for (GameObject* row : ShownRowsOf(CircleContent())) {
+        EXPECT_EQ(row->Find("codeInput")->GetComponent<InputField>()->text(), "") << list->EntryOf(row);
+        EXPECT_TRUE(row->Children()[4]->activeSelf());
+    }
+    GameObject* back = ScrollToEntry(h, list, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Find("codeInput")->GetComponent<InputField>()->text(), "4242");
+    EXPECT_EQ(back->GetComponent<History_InitUI>()->Players[0]->text(), "阿明\n0");
+    // The reused row's detail opens its own circle.
+    TapPath(h, back->Find("btnDetail")->Path());
+    ASSERT_TRUE(h.Await([&] { return !http.RequestsTo("/gameLzMahjong/GetCircleDetailServlet").empty(); }));
+    EXPECT_EQ(http.RequestsTo("/gameLzMahjong/GetCircleDetailServlet").back().Param("game"), "900");
+}
+
+// A circle with fewer players than the row shown before leaves the other places empty.
+TEST_F(Records, AReusedCircleRowClearsThePlacesItsCircleDoesNotFill) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < 60; ++i) {
+        nlohmann::json people = nlohmann::json::array();
+        for (int p = 0; p < (i % 2 ? 2 : 4); ++p) people.push_back({{"nick", "p" + std::to_string(p)}, {"sum", i}});
+        rows.push_back({{"gamecodesC", std::to_string(900 + i)}, {"dateT", "d"}, {"resultC", people}});
+    }
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", rows.dump());
+    panel->SetActive(true);
+    RecycledList* list = ListOn(CircleContent());
+    ASSERT_TRUE(h.Await([&] { return list->count() == 60u; }));
+    h.Frames(1);
+    for (std::size_t entry : {std::size_t{59}, std::size_t{30}, std::size_t{1}}) {
+        GameObject* row = ScrollToEntry(h, list, entry);
+        ASSERT_NE(row, nullptr);
+        auto* ui = row->GetComponent<History_InitUI>();
+        const bool two = entry % 2 == 1;
+        EXPECT_EQ(ui->Players[1]->text(), "p1\n" + std::to_string(entry));
+        EXPECT_EQ(ui->Players[3]->text(), two ? "" : "p3\n" + std::to_string(entry)) << entry;
+    }
+}
+
+TEST_F(Records, AListAnswerTooLargeToKeepSaysSoOnThePanel) {
+    http.ServeText("/gameLzMahjong/GetCircleHistoryServlet", "[" + std::string(kListAnswerMaxBytes, ' ') + "]");
+    panel->SetActive(true);
+    RecycledList* list = ListOn(CircleContent());
+    ASSERT_TRUE(h.Await([&] { return !list->notice().empty(); }));
+    EXPECT_EQ(list->notice(), kListTooLargeText);
+    EXPECT_TRUE(ShownRowsOf(CircleContent()).empty());
+    EXPECT_TRUE(h.log().Contains("list answer too large to keep"));
 }
 
 TEST_F(Records, AHugeDateIsCutToWhatItsLabelShows) {
