@@ -356,13 +356,15 @@ TEST_F(Records, AReusedCircleRowClearsThePlacesItsCircleDoesNotFill) {
     RecycledList* list = ListOn(CircleContent());
     ASSERT_TRUE(h.Await([&] { return list->count() == 60u; }));
     h.Frames(1);
-    for (std::size_t entry : {std::size_t{59}, std::size_t{30}, std::size_t{1}}) {
-        GameObject* row = ScrollToEntry(h, list, entry);
-        ASSERT_NE(row, nullptr);
-        auto* ui = row->GetComponent<History_InitUI>();
-        const bool two = entry % 2 == 1;
-        EXPECT_EQ(ui->Players[1]->text(), "p1\n" + std::to_string(entry));
-        EXPECT_EQ(ui->Players[3]->text(), two ? "" : "p3\n" + std::to_string(entry)) << entry;
+    for (std::size_t target : {std::size_t{59}, std::size_t{30}, std::size_t{1}, std::size_t{44}}) {
+        ASSERT_NE(ScrollToEntry(h, list, target), nullptr);
+        for (GameObject* row : ShownRowsOf(CircleContent())) {
+            const std::size_t entry = list->EntryOf(row);
+            auto* ui = row->GetComponent<History_InitUI>();
+            const bool two = entry % 2 == 1;
+            EXPECT_EQ(ui->Players[1]->text(), "p1\n" + std::to_string(entry));
+            EXPECT_EQ(ui->Players[3]->text(), two ? "" : "p3\n" + std::to_string(entry)) << entry;
+        }
     }
 }
 
