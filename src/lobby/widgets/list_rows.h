@@ -14,9 +14,10 @@
 
 namespace mj {
 
-// A list answer longer than this is not read (about 100,000 rows of up to
-// 330 bytes); its panel shows kListTooLargeText.
-inline constexpr std::size_t kListAnswerMaxBytes = std::size_t{32} << 20;
+// A list answer longer than this is not read (100,000 rooms with every key
+// are about 15 MB; reading an answer takes about 12 times its size); its
+// panel shows kListTooLargeText.
+inline constexpr std::size_t kListAnswerMaxBytes = std::size_t{16} << 20;
 inline constexpr const char* kListTooLargeText = "列表过长，无法显示";
 
 // The options of a list servlet's GET.
