@@ -112,6 +112,7 @@ void ZhanJiHistoryInit::BindRow(GameObject* row, std::size_t entry, bool privile
     InputField* field = btn ? btn->input.get() : nullptr;
     if (!field) return;
     field->SetTextWithoutNotify(typed_[entry]);
+    std::erase_if(watched_, [](const Handle<InputField>& w) { return !w.get(); });  // rows of older answers
     bool watched = false;
     for (const auto& w : watched_) watched |= w.get() == field;
     if (watched) return;
