@@ -67,9 +67,9 @@ constexpr Vec2 kChatPanelSize{640, 360};
 Vec2 ChatPanelAt(TableShape shape) { return shape == TableShape::Square ? Vec2{0, -20} : Vec2{150, 40}; }
 // The item rows' distance under a plate's centre: just below the plate.
 constexpr float kItemRowBelowPlate = 100;
-// The emoji bubble over the seat's picture, inside its plate.
-constexpr float kEmojiSize = 80;
-constexpr float kEmojiAbovePlate = 30;
+// The emoji bubble over the seat's picture, above its name.
+constexpr float kEmojiSize = 64;
+constexpr float kEmojiAbovePlate = 38;
 
 std::vector<std::shared_ptr<Sprite>> EmojiSprites() {
     static const std::vector<std::shared_ptr<Sprite>> sprites = [] {
