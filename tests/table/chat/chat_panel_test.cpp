@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/table_scene.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -18,7 +17,7 @@
 #include "platform/ui/text.h"
 #include "support/screen_shot.h"
 #include "table/base/ma_jiang_2d.h"
-#include "table/result_fixture.h"
+#include "table/whole_table.h"
 #include "table/seats/player_node.h"
 #include "table/seats/player_ui_item.h"
 #include "table/sounds/quick_chat_effect.h"
@@ -26,28 +25,16 @@
 namespace mj::test {
 namespace {
 
-class ChatPanel : public QuietTable, public ::testing::WithParamInterface<bool> {
+class ChatPanel : public WholeTable, public ::testing::WithParamInterface<bool> {
 protected:
-    ChatPanel() : QuietTable(GetParam()) {
-        const bool ipad = GetParam();
-        const char* scene = ipad ? "game_ipad" : "game";
-        h.engine().scenes().Register(scene, [ipad] { BuildTableScene(ipad); });
-        h.engine().scenes().LoadSceneNow(scene);
-        h.Frames(3);
-        m = UIManager::_instance;
-        server.AnswerWhen("responseTalk", R"({"method":"heartbeat"})");
+    ChatPanel() : WholeTable(GetParam()) {
         server.AnswerWhen("responseNoDismiss", R"({"method":"heartbeat"})");
         chat = Object("chatPanel");
         EXPECT_NE(chat, nullptr);
         lines = LoadRecording("four_player_hand.txt");
     }
 
-    std::size_t Find(const std::string& method) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (MethodOf(lines[i].line) == method) return i;
-        }
-        return lines.size();
-    }
+    std::size_t Find(const std::string& method) { return WholeTable::Find(lines, method); }
     // The recorded hand up to (not including) the pung offer: seated, dealt, discards on the table.
     void PlayToTheOffer() { Play(lines, 0, Find("ShowUserGrabCanOper")); }
 
@@ -59,12 +46,6 @@ protected:
         ASSERT_TRUE(chat->activeInHierarchy());
     }
 
-    static bool Under(const GameObject* o, const GameObject* root) {
-        for (; o; o = o->parent()) {
-            if (o == root) return true;
-        }
-        return false;
-    }
     // The object a tap at the centre of `o` lands on is `o` or one of its children.
     static void ExpectTopTarget(const GameObject* o) {
         GameObject* top = EventSystem::Get().Raycast(WorldBounds(o).center());
