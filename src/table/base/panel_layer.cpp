@@ -12,6 +12,7 @@ GameObject* TablePanelLayer(GameObject* canvas) {
     auto* c = layer->AddComponent<Canvas>();
     c->overrideSorting = true;
     c->sortingOrder = kTablePanelOrder;
+    layer->AddComponent<TablePanelStack>();
     return layer;
 }
 
@@ -21,6 +22,25 @@ bool TablePanelOpen(const GameObject* layer) {
         if (panel->activeSelf() && !panel->IsDestroyed()) return true;
     }
     return false;
+}
+
+void TablePanel::OnEnable() {
+    GameObject* self = gameObject();
+    GameObject* layer = self ? self->parent() : nullptr;
+    if (!layer) return;
+    self->SetAsLastSibling();
+    if (decides) return;
+    // The deciding panels back over this one, in the order they were.
+    for (GameObject* other : layer->Children()) {
+        if (other == self) continue;
+        if (TablePanel* p = other->GetComponent<TablePanel>(); p && p->decides) other->SetAsLastSibling();
+    }
+}
+
+void TablePanelStack::Awake() {
+    for (GameObject* panel : gameObject()->Children()) {
+        if (!panel->GetComponent<TablePanel>()) panel->AddComponent<TablePanel>();
+    }
 }
 
 }  // namespace mj

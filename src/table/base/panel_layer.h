@@ -1,6 +1,7 @@
 // The table's panel layer: one canvas over the whole table that every table panel goes into.
 #pragma once
 
+#include "platform/component.h"
 #include "platform/game_object.h"
 
 namespace mj {
@@ -16,5 +17,22 @@ inline constexpr int kTablePanelOrder = 10;
 GameObject* TablePanelLayer(GameObject* canvas);
 // Whether a panel of the layer above `object` is open.
 bool TablePanelOpen(const GameObject* layer);
+
+// On a panel of the layer: the panel opened last draws on top and takes the
+// taps, except that a panel that asks the player to decide (`decides`: a vote,
+// a dismissal, continue, buy-mouth) stays over every panel that does not.
+class TablePanel : public Component {
+public:
+    bool decides = false;
+
+    void OnEnable() override;
+};
+
+// On the layer: when the scene wakes, every panel of the layer that has no
+// TablePanel gets one (panels built by other folders, the share panel).
+class TablePanelStack : public Component {
+public:
+    void Awake() override;
+};
 
 }  // namespace mj

@@ -17,6 +17,7 @@
 #include "table/controller/table_panels_view.h"
 #include "table/controller/ui_manager.h"
 #include "table/hud/show_room_code.h"
+#include "table/hud/wall_count_label.h"
 #include "table/seats/player_node.h"
 #include "table/seats/seat_view.h"
 
@@ -142,10 +143,7 @@ GameObject* BuildGameScene(bool ipad) {
     m->WayText.get()->gameObject()->SetActive(false);
 
     // Tiles left, under the turn timer.
-    GameObject* left = ui::Make("leftNum", canvas, {0, -96}, {150, 36});
-    Info("leftCaption", left, {-50, 0}, 50, "剩余", TypeScale::kSmall, kHint, false, TextAnchor::MiddleRight);
-    m->leftNumText = Info("leftNumText", left, {0, 0}, 50, "", TypeScale::kBody, kGold, true, TextAnchor::MiddleCenter);
-    Info("leftUnit", left, {40, 0}, 30, "张", TypeScale::kSmall, kHint);
+    m->leftNumText = BuildWallCount(canvas, {0, -96});
 
     // Ready, early start and invite, in the free centre before a hand.
     const float readyY = -H + 200;

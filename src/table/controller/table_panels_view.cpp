@@ -93,6 +93,7 @@ void ShowOnClick(Button* button, GameObject* target, bool shown) {
 GameObject* Dialog(const std::string& name, GameObject* parent, const std::string& title, Vec2 size,
                    bool closeButton = true) {
     GameObject* panel = ui::Make(name, parent, {0, 0}, kCover);
+    panel->AddComponent<TablePanel>();
     Image* shade = Picture("shade", panel, {0, 0}, kCover, "ui/white", Image::Type::Simple, true);
     shade->SetColor(Color{0, 0, 0, 0.55f});
     // opaque, so nothing under the panel shows through
@@ -492,6 +493,10 @@ void BuildTablePanels(GameObject* canvas, UIManager& manager, bool ipad) {
     toggle->gameObject()->SetActive(false);
     manager.resultToggleBtn = Handle<GameObject>(toggle->gameObject());
 
+    // the panels that ask the player to decide stay over the others
+    for (GameObject* p : {continuePanel, manager.maizuiPanel.get(), manager.quitPanel.get(), leavePanel}) {
+        if (TablePanel* panel = p ? p->GetComponent<TablePanel>() : nullptr) panel->decides = true;
+    }
     // panels over the table, in the order they may stack
     for (GameObject* p : {manager.resultPanel.get(), manager.tuidaohuResultPanel.get(), gameEnd, circleEnd,
                           continuePanel, manager.maizuiPanel.get(), manager.quitPanel.get(), leavePanel,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/emoji_faces.h"
 #include "platform/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/input_field.h"
@@ -22,6 +23,7 @@
 #include "table/hud/show_ping.h"
 #include "table/hud/show_system_time.h"
 #include "table/seats/player_node.h"
+#include "table/sounds/quick_phrases.h"
 
 namespace mj {
 namespace {
@@ -43,15 +45,12 @@ const ItemLook kItems[] = {
 };
 constexpr int kItemCount = sizeof(kItems) / sizeof(kItems[0]);
 
-const char* const kEmoji[] = {"笑", "哭", "怒", "惊", "赞", "汗"};
-constexpr int kEmojiCount = sizeof(kEmoji) / sizeof(kEmoji[0]);
-
 Text* Label(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, const std::string& text, int fontSize,
             Color color, bool bold = false) {
     return ui::Label(name, parent, at, size, text, fontSize, color, bold);
 }
 
-// A round picture with a glyph, for items and emoji.
+// A round picture with a glyph, for the thrown items.
 GameObject* Token(const std::string& name, GameObject* parent, Vec2 at, float size, const std::string& glyph,
                   Color color, bool takesTaps) {
     Image* disc = ui::Picture(name, parent, at, {size, size}, Resources::LoadSprite("ui/circle"), Image::Type::Simple,
@@ -61,11 +60,45 @@ GameObject* Token(const std::string& name, GameObject* parent, Vec2 at, float si
     return disc->gameObject();
 }
 
-// Centre of the chat panel; its right edge stays left of the chat and voice buttons
-// and of the right seat's item row.
-constexpr float kChatPanelX = 250;
+// The chat panel: at 16:9 above the claim row and under the top-right buttons; at
+// 4:3 in the middle; both left of the chat and voice buttons and of the right
+// seat's item row, right of the top seat's one.
+constexpr Vec2 kChatPanelSize{640, 360};
+Vec2 ChatPanelAt(TableShape shape) { return shape == TableShape::Square ? Vec2{0, -20} : Vec2{150, 40}; }
 // The item rows' distance under a plate's centre: just below the plate.
 constexpr float kItemRowBelowPlate = 100;
+// The emoji bubble over the seat's picture, above its name.
+constexpr float kEmojiSize = 64;
+constexpr float kEmojiAbovePlate = 38;
+
+std::vector<std::shared_ptr<Sprite>> EmojiSprites() {
+    static const std::vector<std::shared_ptr<Sprite>> sprites = [] {
+        std::vector<std::shared_ptr<Sprite>> v;
+        for (int k = 0; k < EmojiFaces::kCount; ++k) {
+            v.push_back(Sprite::FromTexture("emoji_" + std::to_string(k), EmojiFaces::Render(k)));
+        }
+        return v;
+    }();
+    return sprites;
+}
+
+// A seat's emoji bubble: one state per emoji the panel sends, the bubble over its plate.
+void DressEmojiBubble(PlayerNode* seat, Vec2 plate) {
+    Image* image = seat->emojiChat.get();
+    if (!image) return;
+    GameObject* bubble = image->gameObject();
+    bubble->SetLocalPosition({plate.x, plate.y + kEmojiAbovePlate, 0});
+    bubble->SetSize({kEmojiSize, kEmojiSize});
+    image->SetSprite(nullptr);
+    auto* animator = bubble->GetComponent<Animator>();
+    if (!animator) animator = bubble->AddComponent<Animator>();
+    animator->image = Handle<Image>(image);
+    const std::vector<std::shared_ptr<Sprite>> faces = EmojiSprites();
+    for (int k = 0; k < EmojiFaces::kCount; ++k) {
+        if (!animator->HasState(std::to_string(k))) animator->AddState(std::to_string(k), {faces[k]}, 1.0f, false);
+    }
+    if (!bubble->GetComponent<EmojiPicture>()) bubble->AddComponent<EmojiPicture>();
+}
 
 Vec2 SeatCentre(int displayIndex, TableShape shape) { return PlatePosition(displayIndex, shape); }
 
@@ -100,39 +133,45 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
     Button* chatBtn = MakeButton("chatBtn", canvas, {design.x / 2 - 60, -design.y / 2 + 210}, {88, 56},
                                  "ui/button_blue", "聊天", ui::TypeScale::kBody, kIvory);
 
-    // The preset panel: emoji and quick phrases; the typing field below.
-    // In the panel layer, left of the chat and voice buttons so both stay in sight.
-    GameObject* panel = ui::Make("chatPanel", TablePanelLayer(canvas), {kChatPanelX, -40}, {440, 440});
-    Image* box = ui::Picture("box", panel, {0, 0}, {440, 440}, ui::BoxSprite(), Image::Type::Sliced, true);
-    (void)box;
-    Label("title", panel, {0, 190}, {400, 40}, "聊天", ui::TypeScale::kTitle, kIvory, true);
-    Button* close = MakeButton("btnClose", panel, {188, 188}, {48, 48}, "ui/button_red", "×", ui::TypeScale::kBody,
-                               kIvory);
+    // The preset panel: emoji and quick phrases; the typing field below. In the
+    // panel layer, clear of the claim row, the chat and voice buttons and the item rows.
+    GameObject* panel = ui::Make("chatPanel", TablePanelLayer(canvas), ChatPanelAt(shape), kChatPanelSize);
+    panel->AddComponent<TablePanel>();
+    ui::Picture("box", panel, {0, 0}, kChatPanelSize, ui::BoxSprite(), Image::Type::Sliced, true);
+    const float top = kChatPanelSize.y / 2, side = kChatPanelSize.x / 2;
+    Label("title", panel, {-side + 58, top - 40}, {80, 48}, "聊天", ui::TypeScale::kTitle, kIvory, true);
+    Button* close = MakeButton("btnClose", panel, {side - 40, top - 40}, {48, 48}, "ui/button_red", "×",
+                               ui::TypeScale::kBody, kIvory);
     auto* preset = panel->AddComponent<SendChatMessage>();
     preset->chatPanel = panel;
-    for (int k = 0; k < kEmojiCount; ++k) {
-        GameObject* e = Token("emoji" + std::to_string(k), panel, {-175 + 70.f * k, 130}, 56, kEmoji[k],
-                              Color::Rgb(0xE0A040), true);
-        auto* b = e->AddComponent<Button>();
+    const std::vector<std::shared_ptr<Sprite>> faces = EmojiSprites();
+    for (int k = 0; k < EmojiFaces::kCount; ++k) {
+        Image* e = ui::Picture("emoji" + std::to_string(k), panel, {-150 + 64.f * k, top - 40}, {56, 56}, faces[k],
+                               Image::Type::Simple, true);
+        auto* b = e->gameObject()->AddComponent<Button>();
+        b->targetGraphic = Handle<Graphic>(e);
         b->onClick.AddPersistentCall(preset, "SendChatMsg", "/e" + std::to_string(k));
     }
-    const std::vector<std::string> phrases{"快点吧，我等得花儿都谢了", "你的牌打得太好了", "不要走，决战到天亮",
-                                           "大家好，很高兴见到各位"};
-    for (std::size_t k = 0; k < phrases.size(); ++k) {
-        Button* b = MakeButton("phrase" + std::to_string(k), panel, {0, 60 - 58.f * k}, {400, 50}, "ui/panel_light",
-                               phrases[k], ui::TypeScale::kSmall, kDark);
+    // The phrases in two columns, in number order down each column.
+    const int perColumn = static_cast<int>((kQuickPhrases.size() + 1) / 2);
+    for (std::size_t k = 0; k < kQuickPhrases.size(); ++k) {
+        const int column = static_cast<int>(k) / perColumn, row = static_cast<int>(k) % perColumn;
+        Button* b = MakeButton("phrase" + std::to_string(k), panel, {-156 + 312.f * column, top - 110 - 54.f * row},
+                               {300, 48}, "ui/panel_light", std::string(kQuickPhrases[k]), ui::TypeScale::kSmall,
+                               kDark);
         b->onClick.AddPersistentCall(preset, "SendChatMsg", "/q" + std::to_string(k));
     }
-    Image* fieldFace = ui::Picture("input", panel, {-60, -180}, {280, 50}, Resources::LoadSprite("ui/input"),
+    Image* fieldFace = ui::Picture("input", panel, {-60, -top + 32}, {480, 48}, Resources::LoadSprite("ui/input"),
                                    Image::Type::Sliced, true);
     auto* field = fieldFace->gameObject()->AddComponent<InputField>();
-    Text* fieldText = Label("Text", fieldFace->gameObject(), {0, 0}, {260, 46}, "", ui::TypeScale::kSmall, kDark);
+    Text* fieldText = Label("Text", fieldFace->gameObject(), {0, 0}, {460, 44}, "", ui::TypeScale::kSmall, kDark);
     fieldText->SetSupportRichText(false);
     field->textComponent = fieldText;
-    Text* hint = Label("Placeholder", fieldFace->gameObject(), {0, 0}, {260, 46}, "输入文字", ui::TypeScale::kSmall,
+    Text* hint = Label("Placeholder", fieldFace->gameObject(), {0, 0}, {460, 44}, "输入文字", ui::TypeScale::kSmall,
                        Color{0.3f, 0.3f, 0.3f, 0.8f});
     field->placeholder = Handle<Graphic>(hint);
-    Button* send = MakeButton("sendBtn", panel, {150, -180}, {110, 50}, "ui/button", "发送", ui::TypeScale::kBody, kDark);
+    Button* send = MakeButton("sendBtn", panel, {side - 75, -top + 32}, {110, 48}, "ui/button", "发送",
+                              ui::TypeScale::kBody, kDark);
     auto* sender = send->gameObject()->AddComponent<SendChatMsgBtn>();
     sender->input = field;
     sender->panel = panel;
@@ -170,6 +209,7 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         Vec2 plate = SeatCentre(i, shape);
         GameObject* start = ui::Make("startPos", canvas, plate, {10, 10});
         ani->startPos = start;
+        DressEmojiBubble(seat, plate);
         ani->aniImages = flying;
         ani->sprites = sprites;
         ani->effectTemplates = templates;
@@ -202,6 +242,14 @@ GameObject* BuildRoomChat(GameObject* canvas, TableShape shape) {
         if (GameObject* o = p.get()) o->SetActive(false);
     });
     return root;
+}
+
+void EmojiPicture::OnEnable() {
+    if (auto* image = GetComponent<Image>()) image->SetSprite(nullptr);
+}
+
+void EmojiPicture::LateUpdate() {
+    if (auto* image = GetComponent<Image>()) image->SetEnabled(image->sprite() != nullptr);
 }
 
 void ChatItemRows::Show(bool shown) {

@@ -14,10 +14,11 @@ namespace mj {
 // (ShowSystemTime), the count label (Clock); GameSceneInit on the canvas.
 GameObject* BuildTableHud(GameObject* canvas, TableShape shape);
 
-// "RoomChatManager" with the chat button, the preset panel "chatPanel" (emoji,
-// quick phrases, the typing field; in the panel layer), on every seat its
-// thrown-item player, and on the other seats item buttons under their plates
-// ("itemButtons", SendItemAni) that show and close with the chat panel
+// "RoomChatManager" with the chat button, the preset panel "chatPanel" (the
+// emoji faces, every quick phrase of kQuickPhrases, the typing field; in the
+// panel layer), on every seat its thrown-item player and its emoji bubble's
+// faces (over its plate), and on the other seats item buttons under their
+// plates ("itemButtons", SendItemAni) that show and close with the chat panel
 // (ChatItemRows). Build after the seats and the table's panels.
 GameObject* BuildRoomChat(GameObject* canvas, TableShape shape);
 
@@ -32,6 +33,14 @@ public:
 
 private:
     void Show(bool shown);
+};
+
+// On a seat's emoji bubble: a bubble with no face (an emoji it has no picture
+// for) draws nothing rather than a blank square.
+class EmojiPicture : public Component {
+public:
+    void OnEnable() override;
+    void LateUpdate() override;
 };
 
 // "locationPanel" with GetLocationUI: a point per display seat, a line and a

@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
+#include "table/sounds/quick_phrases.h"
 
 namespace mj {
 
@@ -49,10 +50,7 @@ void QuickChatEffect::PlayAudio(const std::shared_ptr<AudioClip>& clip) {
 }
 
 const std::vector<std::string>& QuickChatEffect::ShippedPhrases() {
-    static const std::vector<std::string> phrases = {
-        "快点吧，等得花儿都谢了", "大家好，很高兴见到各位", "不要走，决战到天亮",   "你的牌打得太好了",
-        "又断线了，网络怎么这么差", "和你合作真是太愉快了", "下次再玩吧，我要走了", "不好意思，我有事要离开一会",
-    };
+    static const std::vector<std::string> phrases(kQuickPhrases.begin(), kQuickPhrases.end());
     return phrases;
 }
 

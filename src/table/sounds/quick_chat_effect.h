@@ -39,7 +39,7 @@ public:
     // and returns its text; nothing for a number outside the table.
     std::optional<std::string> PlayPhrase(int n);
 
-    // The shipped phrases and their voices ("chat/man/<n>", "chat/female/<n>").
+    // The shipped phrases (kQuickPhrases) and their voices ("chat/man/<n>", "chat/female/<n>").
     static const std::vector<std::string>& ShippedPhrases();
     void LoadShippedClips();
 

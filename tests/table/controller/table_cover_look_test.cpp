@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/table_scene.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -17,7 +16,7 @@
 #include "table/base/panel_layer.h"
 #include "table/controller/table_panels_view.h"
 #include "table/panels/show_game_end.h"
-#include "table/result_fixture.h"
+#include "table/whole_table.h"
 #include "table/seats/disc_manager.h"
 #include "table/seats/player_node.h"
 #include "table/seats/player_ui_item.h"
@@ -25,17 +24,10 @@
 namespace mj::test {
 namespace {
 
-class CoverLook : public QuietTable, public ::testing::WithParamInterface<bool> {
+class CoverLook : public WholeTable, public ::testing::WithParamInterface<bool> {
 protected:
-    CoverLook() : QuietTable(GetParam()) {
+    CoverLook() : WholeTable(GetParam()) {
         const bool ipad = GetParam();
-        // Under the table's own scene names: the client reads the table's shape from them.
-        const char* scene = ipad ? "game_ipad" : "game";
-        h.engine().scenes().Register(scene, [ipad] { BuildTableScene(ipad); });
-        h.engine().scenes().LoadSceneNow(scene);
-        h.Frames(3);
-        m = UIManager::_instance;
-        server.AnswerWhen("responseTalk", R"({"method":"heartbeat"})");  // the quick phrase below
         RendererOptions o;
         o.width = ipad ? 1024 : 1280;
         o.height = ipad ? 768 : 720;
@@ -63,12 +55,7 @@ protected:
         if (at != std::string::npos) s.replace(at, from.size(), to);
     }
 
-    std::size_t Find(const std::string& method) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (MethodOf(lines[i].line) == method) return i;
-        }
-        return lines.size();
-    }
+    std::size_t Find(const std::string& method) { return WholeTable::Find(lines, method); }
 
     void Shoot(const std::string& what) {
         h.Frames(2);
@@ -77,13 +64,6 @@ protected:
         ASSERT_TRUE(pixels) << pixels.error();
         EXPECT_TRUE(ScreenCapture::WriteImage(*pixels.value(), ShotDir() + "/table_cover_" + what + "_" +
                                                                    (GetParam() ? "1024x768" : "1280x720") + ".png"));
-    }
-
-    static bool Under(const GameObject* o, const GameObject* root) {
-        for (; o; o = o->parent()) {
-            if (o == root) return true;
-        }
-        return false;
     }
 
     // Nothing but the panel layer draws over the open panel's shade (or, for the chat panel, its box), and the
