@@ -189,7 +189,9 @@ TEST_P(ReplayLayout, EveryStepKeepsMeldsBesideHandsFacesWholeAndTheMarkerBesideI
         ExpectMarkerBesideTheFaces(tiles);
         ExpectGameCodeClear(tiles);
         if (i + 1 == discardsDone) {
-            ASSERT_TRUE(manager->disc->activeInHierarchy()) << "the marker went with a discard";
+            GameObject* marker = manager->disc.get();
+            ASSERT_NE(marker, nullptr) << "the marker went with a discard";
+            ASSERT_TRUE(marker->activeInHierarchy());
             EXPECT_TRUE(view.Shoot("replay_discards_" + shape.Name() + ".png"));
         }
         if (HasFailure()) break;
