@@ -43,6 +43,18 @@ const std::vector<std::string> kSteps = {
     OutStep(1, 14),
     FetchStep(2, 9, 82),
 };
+// The same game played on: the own player draws 5 and 20, pungs 5 and wins on recorded seat 2's 6. Its seat ends
+// with ten hand tiles (the drawn 20 among them), the pung and the winning tile in the drawn slot.
+const std::vector<std::string> kPlayedSteps = [] {
+    std::vector<std::string> steps = kSteps;
+    for (const std::string& s : {OutStep(2, 9), FetchStep(1, 5), OutStep(1, 13), FetchStep(1, 20), OutStep(1, 11),
+                                 FetchStep(2, 30), OutStep(2, 5),
+                                 MeldStep(1, 3, 5), OutStep(1, 12), FetchStep(2, 31), OutStep(2, 6),
+                                 std::string(R"({"method":"showWinUser","pos":1,"huway":1})")}) {
+        steps.push_back(s);
+    }
+    return steps;
+}();
 
 class CurrentGameReplay : public SignedInTable {
 protected:
@@ -92,23 +104,37 @@ protected:
         }
         return out;
     }
-    // Tap twice and drag up to the middle of the screen on every tile of the replay's bottom seat.
+    // Tap twice and drag up to the middle of the screen on every tile of the replay's bottom seat: the hand
+    // (the dealt tiles and a drawn one), the winning tile in the drawn slot and the pung's tiles.
     void TryToDiscardEveryBottomTile(PlaybackManager* replay) {
         PlayBackNode* bottom = replay->Seats()[0];
         std::vector<GameObject*> tiles = bottom->handCardRoot->Children();
         for (GameObject* t : bottom->fetchRoot->Children()) tiles.push_back(t);
-        ASSERT_EQ(tiles.size(), 14u);
-        for (GameObject* t : tiles) {
-            Handle<GameObject> tile(t);
-            const std::string code = t->name();
+        ASSERT_EQ(tiles.size(), 11u);
+        const std::size_t shown = tiles.size();  // these take a tap where they are drawn
+        ASSERT_FALSE(bottom->pgRoots.empty());
+        for (GameObject* t : bottom->pgRoots[0]->Children()) tiles.push_back(t);
+        ASSERT_EQ(tiles.size(), shown + 3);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            Handle<GameObject> tile(tiles[i]);
+            const std::string code = tiles[i]->name();
             for (int tap = 0; tap < 2; ++tap) {
-                ASSERT_TRUE(EventSystem::Get().TapObject(tile.get())) << code << " is covered";
+                const bool hit = EventSystem::Get().TapObject(tile.get());
+                if (i < shown) {
+                    ASSERT_TRUE(hit) << code << " is covered";
+                }
                 h.Frames(1);
                 Idle(0.25);
                 ASSERT_TRUE(tile.get()) << code;
             }
             DragTileTo(h, tile.get(), 0.5f * static_cast<float>(Screen::height()));
         }
+    }
+    // Runs every step of the replay, then holds it.
+    void PlayThrough(PlaybackManager* replay) {
+        for (std::size_t i = 1; i < kPlayedSteps.size(); ++i) Idle(replay->delayTime);
+        ASSERT_TRUE(SocketHistoryQueue::_instance->messageQueue->Empty());
+        replay->Pause();
     }
 
     TestHttpServer http;
@@ -212,12 +238,12 @@ TEST_F(CurrentGameReplay, TheTableButtonReplaysTheGameOverTheUntouchedLiveTableA
 }
 
 TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScene) {
+    http.ServeText(kDetailPath, Detail(kPlayedSteps));
     DealLiveHand();
     const std::vector<std::string> before = Requests();
     PlaybackManager* replay = OpenOverlay();
     ASSERT_NE(replay, nullptr);
-    for (int i = 0; i < 4; ++i) Idle(replay->delayTime);  // the deals
-    replay->Pause();
+    PlayThrough(replay);
     {
         SCOPED_TRACE("overlay");
         TryToDiscardEveryBottomTile(replay);
@@ -225,14 +251,13 @@ TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScen
     EXPECT_EQ(Requests(), before);
 
     // The connection lives on in the replay scene; the same game is replayed there.
-    ASSERT_TRUE(SocketHistoryQueue::_instance->SaveActions(Detail(kSteps)));
+    ASSERT_TRUE(SocketHistoryQueue::_instance->SaveActions(Detail(kPlayedSteps)));
     h.engine().scenes().Register("playback", [] { BuildPlaybackScene(false); });
     h.engine().scenes().LoadSceneNow("playback");
     h.Frames(1);
     replay = PlaybackManager::_instance;
     ASSERT_NE(replay, nullptr);
-    for (int i = 0; i < 4; ++i) Idle(replay->delayTime);
-    replay->Pause();
+    PlayThrough(replay);
     ASSERT_TRUE(server.IsOpen(0));
     {
         SCOPED_TRACE("replay scene");
