@@ -310,7 +310,26 @@ TEST(CurrentGameReplayLook, TheButtonCoversNoTileAndTheOverlayCoversTheTable) {
         EXPECT_TRUE(view.Shoot("table_replay_button_" + size.Name() + ".png"));
         ASSERT_TRUE(EventSystem::Get().TapObject(button));
         ASSERT_TRUE(h.Await([] { return PlaybackManager::_instance != nullptr; }));
-        h.Advance(5.0);
+        h.Advance(5.5);  // the deals and the own discard
+        // Over the table, the replay's marker lies beside the own pending discard and no tile covers the game number.
+        PlaybackManager* replay = PlaybackManager::_instance;
+        ASSERT_NE(replay, nullptr);
+        GameObject* marker = replay->disc.get();
+        ASSERT_TRUE(marker && marker->activeInHierarchy());
+        EXPECT_EQ(marker->parent()->parent(), replay->Seats()[0]->outRoot.get());
+        const Rect arrow = WorldBounds(marker->GetChild(0));
+        const Rect number = WorldBounds(replay->gameCodeText->gameObject());
+        auto meet = [](const Rect& a, const Rect& b) {
+            const Rect i = Rect::Intersect(a, b);
+            return i.width > 0.5f && i.height > 0.5f;
+        };
+        for (auto* tile : replay->gameObject()->parent()->GetComponentsInChildren<MaJiang_2D>()) {
+            const Rect face = WorldBounds(tile->valueImage->gameObject());
+            const Rect readable{face.x + face.width * 0.2f, face.y + face.height * 0.2f, face.width * 0.6f,
+                                face.height * 0.6f};
+            EXPECT_FALSE(meet(arrow, readable)) << tile->gameObject()->Path();
+            EXPECT_FALSE(meet(number, face)) << tile->gameObject()->Path();
+        }
         EXPECT_TRUE(view.Shoot("table_replay_overlay_" + size.Name() + ".png"));
         if (SocketHistoryQueue::_instance) DestroyImmediate(SocketHistoryQueue::_instance->gameObject());
     }
