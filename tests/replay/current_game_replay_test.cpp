@@ -24,6 +24,7 @@
 #include "table/base/tile_util.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
+#include "table/tile_pieces.h"
 
 namespace mj::test {
 namespace {
@@ -325,9 +326,7 @@ TEST(CurrentGameReplayLook, TheButtonCoversNoTileAndTheOverlayCoversTheTable) {
         };
         for (auto* tile : replay->gameObject()->parent()->GetComponentsInChildren<MaJiang_2D>()) {
             const Rect face = WorldBounds(tile->valueImage->gameObject());
-            const Rect readable{face.x + face.width * 0.2f, face.y + face.height * 0.2f, face.width * 0.6f,
-                                face.height * 0.6f};
-            EXPECT_FALSE(meet(arrow, readable)) << tile->gameObject()->Path();
+            EXPECT_FALSE(meet(arrow, ReadablePart(face))) << tile->gameObject()->Path();
             EXPECT_FALSE(meet(number, face)) << tile->gameObject()->Path();
         }
         EXPECT_TRUE(view.Shoot("table_replay_overlay_" + size.Name() + ".png"));

@@ -90,11 +90,6 @@ std::vector<std::string> PlayedHand() {
     return steps;
 }
 
-// The part of a face that must stay in sight: all but a fifth of it on every side.
-Rect ReadablePart(const Rect& face) {
-    return {face.x + face.width * 0.2f, face.y + face.height * 0.2f, face.width * 0.6f, face.height * 0.6f};
-}
-
 bool Meet(const Rect& a, const Rect& b) {
     Rect i = Rect::Intersect(a, b);
     return i.width > 0.5f && i.height > 0.5f;

@@ -41,11 +41,8 @@ TEST_P(DiscMarkerLook, TheMarkerLiesBesideTheNewestDiscardOnNoFace) {
             ASSERT_TRUE(marker->activeInHierarchy());
             ASSERT_GT(marker->childCount(), 0);
             const Rect arrow = WorldBounds(marker->GetChild(0));
-            // All but a fifth of each face on every side stays in sight.
             for (const TilePiece& t : TilePieces()) {
-                const Rect readable{t.rect.x + t.rect.width * 0.2f, t.rect.y + t.rect.height * 0.2f,
-                                    t.rect.width * 0.6f, t.rect.height * 0.6f};
-                const Rect over = Rect::Intersect(arrow, readable);
+                const Rect over = Rect::Intersect(arrow, ReadablePart(t.rect));
                 EXPECT_FALSE(over.width > 0.5f && over.height > 0.5f) << "the marker covers a face of " << t.row;
             }
             // It stays next to its tile.
