@@ -101,6 +101,13 @@ bool PlayBackNode::HasPending() const { return outRoot && tiles::FirstChild(outR
 
 int PlayBackNode::PendingCode() const { return HasPending() ? CodeOf(tiles::FirstChild(outRoot.get())) : 0; }
 
+void PlayBackNode::DropPending() {
+    GameObject* pending = HasPending() ? tiles::FirstChild(outRoot.get()) : nullptr;
+    if (!pending) return;
+    if (PlaybackManager* m = Manager()) m->TakeDiscOff(pending);
+    DestroyImmediate(pending);
+}
+
 void PlayBackNode::FetchBone(const std::string& code) {
     PlaybackManager* m = Manager();
     if (m) {
@@ -181,7 +188,7 @@ void PlayBackNode::MoveToRow(const char* prefix, int seat) {
     GameObject* pending = tiles::FirstChild(outRoot.get());
     const int code = CodeOf(pending);
     Log::Info(std::string(prefix) + std::to_string(m ? m->playerNum : 0) + "bone" + std::to_string(code));
-    DestroyImmediate(pending);
+    DropPending();
     const bool flower = IsReplayFlower(code);
     GameObject* discards = DiscardRow(seat);
     GameObject* row = flower ? (two ? flowerRoot2.get() : flowerRoot1.get()) : discards;
@@ -225,7 +232,7 @@ void PlayBackNode::Effect(const Handle<GameObject>& fx) {
 void PlayBackNode::ClearMeldTiles(const std::string& code, int n) {
     if (PlaybackManager* m = Manager()) {
         for (PlayBackNode* s : m->Seats()) {
-            if (s && s->HasPending()) DestroyImmediate(tiles::FirstChild(s->outRoot.get()));
+            if (s) s->DropPending();
         }
     }
     GameObject* hand = handCardRoot.get();
@@ -297,7 +304,7 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
             if (!r || !tiles::FirstChild(r)) break;
             if (firstIsCode(r)) {  // a pung of this tile becomes the kong in place
                 tiles::DestroyChildrenNow(r);
-                three(r, cardPrefab);
+                three(r, MeldFace());
                 CreatFourCard(code, r);
                 return;
             }
@@ -305,7 +312,7 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
         int filled = 0;
         if (GameObject* r = freeRoot(&filled)) {
             place(r, filled);
-            three(r, cardPrefab);
+            three(r, MeldFace());
             CreatFourCard(code, r);
             ShiftHand(doublePos);
         }
@@ -316,7 +323,7 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
         int filled = 0;
         if (GameObject* r = freeRoot(&filled)) {
             place(r, filled);
-            three(r, cardPrefab);
+            three(r, MeldFace());
             ShiftHand(doublePos);
         }
     } else if (way == 4) {
@@ -352,7 +359,7 @@ void PlayBackNode::PGAction(int way, const std::string& code) {
 }
 
 void PlayBackNode::CreatFourCard(const std::string& code, GameObject* parent) {
-    AddKongFourth(cardPrefab.get(), parent, code);
+    AddKongFourth(MeldFace().get(), parent, code);
 }
 
 void PlayBackNode::CreatFourCardBack(GameObject* parent) { AddKongFourth(cardbackPrefab.get(), parent, {}); }
@@ -367,7 +374,7 @@ void PlayBackNode::Win(int huway) {
     for (PlayBackNode* s : m->Seats()) {
         if (!s || !s->HasPending()) continue;
         std::string code = std::to_string(s->PendingCode());
-        DestroyImmediate(tiles::FirstChild(s->outRoot.get()));
+        s->DropPending();
         MakeTile(handCardPrefab.get(), fetchRoot.get(), code);
     }
 }

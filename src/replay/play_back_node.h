@@ -24,7 +24,8 @@ public:
     Handle<GameObject> outRoot;         // the pending-discard slot
     Handle<GameObject> tableRoot1, tableRoot2;    // discard rows (seat 2: first and second row; else normal and two-player)
     Handle<GameObject> flowerRoot1, flowerRoot2;  // flower rows: normal and two-player
-    Handle<GameObject> cardPrefab;      // a face tile for draws and melds
+    Handle<GameObject> cardPrefab;      // a face tile for draws, and for melds without meldCardPrefab
+    Handle<GameObject> meldCardPrefab;  // a face tile for melds (the seat's meld cell)
     Handle<GameObject> cardShadow;      // the tile that flies during a draw
     Handle<GameObject> tableCardPrefab; // a row tile
     Vec3 shadowPosition;
@@ -61,6 +62,8 @@ public:
 
     bool HasPending() const;
     int PendingCode() const;
+    // Removes the pending discard, if any (the marker stays with the replay).
+    void DropPending();
 
 private:
     PlaybackManager* Manager() const;
@@ -69,6 +72,7 @@ private:
     void ClearMeldTiles(const std::string& code, int n);
     void ShiftHand(bool alongX);
     void Effect(const Handle<GameObject>& fx);
+    const Handle<GameObject>& MeldFace() const { return meldCardPrefab ? meldCardPrefab : cardPrefab; }
     Task SortLater();
     Task ShowHuLater();
 };

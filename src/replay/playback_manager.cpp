@@ -13,6 +13,7 @@
 #include "replay/socket_history_queue.h"
 #include "shared/online_game_info.h"
 #include "table/base/tile_util.h"
+#include "table/seats/disc_manager.h"
 #include "table/seats/player_fetch_card.h"
 #include "table/seats/player_node.h"
 #include "table/seats/player_out_bone.h"
@@ -137,10 +138,15 @@ void PlaybackManager::ChangeSpeed(float seconds) {
 void PlaybackManager::SetDisc(GameObject* tile) {
     GameObject* marker = disc.get();
     if (!marker || !tile) return;
-    marker->SetParent(tile, false);
-    marker->SetLocalPosition({1, 1, 1});
-    marker->SetLocalScale(1.0f);
+    PlaceDiscMarker(marker, tile);
     marker->SetActive(true);
+}
+
+void PlaybackManager::TakeDiscOff(GameObject* tile) {
+    GameObject* marker = disc.get();
+    if (!marker || !tile || (marker != tile && !marker->IsChildOf(tile))) return;
+    marker->SetActive(false);
+    marker->SetParent(gameObject(), false);
 }
 
 void PlaybackManager::SetText(const Handle<Text>& text, const std::string& value) {

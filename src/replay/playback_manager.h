@@ -57,6 +57,8 @@ public:
     std::vector<PlayBackNode*> Seats() const;
     // Puts the replay's marker on `tile`.
     void SetDisc(GameObject* tile);
+    // Before `tile` goes: the marker, when it is on it, is hidden under the controller.
+    void TakeDiscOff(GameObject* tile);
     void SetText(const Handle<Text>& text, const std::string& value);
 };
 

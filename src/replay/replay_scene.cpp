@@ -9,12 +9,14 @@
 #include "connection/scene_loader.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/socket_history_queue.h"
+#include "table/seats/fetch_position_set.h"
 #include "table/seats/player_fetch_card.h"
 #include "table/seats/player_node.h"
 #include "table/seats/player_out_bone.h"
@@ -32,6 +34,41 @@ const Color kDark = Color::Rgb(0x3A2A0A);
 // Step buttons stay 44 px high on screen when a 4:3 table shrinks to a wide screen (by 3/4).
 constexpr float kControlHeight = 60;
 
+// Gap between a side seat's open hand and its meld slots, and between its drawn tile and the hand.
+constexpr float kSideGap = 4;
+
+// A side seat's open hand: faces at their own size in two columns from the top, the drawn tile above the
+// first. The meld slots fill upward from below; the hand starts high enough that the tallest hand beside
+// one meld (11 tiles, 6 rows) clears it, and each further meld takes less height than the tiles it takes.
+void LaySideHandOpen(PlayerNode* node, PlayBackNode* pb, PlayerFetchCard* fetch) {
+    GameObject* hand = node->handCardRoot.get();
+    GameObject* face = pb->meldCardPrefab.get();
+    GameObject* slot = pb->pgRoots.empty() ? nullptr : pb->pgRoots[0].get();
+    auto* grid = hand ? hand->GetComponent<GridLayoutGroup>() : nullptr;
+    if (!grid || !face || !slot) return;
+    const Vec2 cell = face->size();
+    grid->cellSize = cell;
+    grid->startCorner = GridLayoutGroup::Corner::UpperLeft;
+    grid->startAxis = GridLayoutGroup::Axis::Horizontal;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 2;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    const float meldStep = 3 * pb->boneWith + pb->boneSpace;
+    const float slotTop = slot->localPosition().y + slot->size().y / 2;
+    const float top = slotTop + meldStep + 6 * cell.y + kSideGap;
+    hand->SetSize({2 * cell.x, 7 * cell.y});
+    const Vec3 at = hand->localPosition();
+    hand->SetLocalPosition({at.x, top - hand->size().y / 2, at.z});
+    GameObject* drawn = fetch ? fetch->fetchRoot.get() : nullptr;
+    if (!drawn) return;
+    drawn->SetSize(cell);
+    if (auto* g = drawn->GetComponent<GridLayoutGroup>()) g->cellSize = cell;
+    if (auto* old = drawn->GetComponent<FetchPositionSet>()) DestroyImmediate(old);
+    auto* place = drawn->AddComponent<FetchPositionSet_1>();
+    place->handroot = Handle<GameObject>(hand);
+    place->offset = {0, cell.y + kSideGap, 0};
+}
+
 // The replay view beside a seat built like the live table's.
 void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
     GameObject* seat = node->gameObject();
@@ -43,9 +80,12 @@ void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
     pb->handCardRoot = node->handCardRoot;
     pb->outRoot = node->outRoot;
     // Every hand shows its faces: the own seat its large hand tiles, the others their meld faces.
-    const Handle<GameObject> face = node->pos == 0 && fetch ? fetch->cardPrefab : pg ? pg->cardPrefab : Handle<GameObject>();
-    pb->handCardPrefab = node->pos == 0 ? node->handCardPrefab : face;
-    pb->cardPrefab = face;
+    const Handle<GameObject> meldFace = pg ? pg->cardPrefab : Handle<GameObject>();
+    const bool own = node->pos == 0;
+    const bool side = node->pos == 1 || node->pos == 3;
+    pb->handCardPrefab = own ? node->handCardPrefab : meldFace;
+    pb->cardPrefab = own && fetch ? fetch->cardPrefab : meldFace;
+    pb->meldCardPrefab = meldFace;
     if (fetch) {
         pb->fetchRoot = fetch->fetchRoot;
         pb->cardShadow = fetch->cardShadow;
@@ -69,10 +109,13 @@ void AddReplaySeat(PlayerNode* node, PlaybackManager* manager) {
         pb->gangFX = pg->gangFX;
         pb->pengFX = pg->chiFX;
         pb->hufx = pg->huFX;
-        // The seat's meld slots are laid out already: the replay moves neither them nor the hand.
-        pb->boneWith = 0;
-        pb->boneSpace = 0;
-        pb->moveHandRoot = false;
+        // Melds step from slot to slot as on the live table: the own seat and the seat across along x, the
+        // hand moving aside; the side seats one meld row above the other, under their open hands.
+        pb->boneWith = pg->boneWith;
+        pb->boneSpace = side ? 0 : pg->boneSpace;
+        pb->doublePos = !side;
+        pb->moveHandRoot = !side;
+        if (side) LaySideHandOpen(node, pb, fetch);
     }
 }
 
@@ -125,11 +168,11 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
         m->playerUInodeList.emplace_back(node->gameObject()->Find("ui_root"));
         AddReplaySeat(node, m);
     }
-    // The replay's own newest-discard marker.
-    Image* marker = ui::Picture("replayDisc", templates, {0, 0}, {20, 18}, Resources::LoadSprite("tile_marker"),
-                                Image::Type::Simple, false);
-    marker->gameObject()->SetActive(false);
-    m->disc = Handle<GameObject>(marker->gameObject());
+    // The replay's own newest-discard marker: a holder on the tile, its arrow beside the tile.
+    GameObject* marker = ui::Make("replayDisc", templates, {0, 0}, {20, 18});
+    ui::Picture("arrow", marker, {0, 0}, {20, 18}, Resources::LoadSprite("tile_marker"), Image::Type::Simple, false);
+    marker->SetActive(false);
+    m->disc = Handle<GameObject>(marker);
 
     // Room texts in the top-left corner; tiles left under the centre.
     GameObject* info = ui::Make("roomInfo", root, {-W + 128, H - 46}, {240, 80});
@@ -140,7 +183,8 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     m->roomCodeText = Info("roomCodeText", info, {30, 18}, 140, "", ui::TypeScale::kBody, kGold, true);
     Info("boardCaption", info, {-70, -18}, 70, "局数", ui::TypeScale::kSmall, kHint);
     m->boardNumText = Info("boardNumText", info, {30, -18}, 140, "", ui::TypeScale::kBody, kIvory, true);
-    m->gameCodeText = Info("gameCodeText", root, {0, -132}, 360, "", ui::TypeScale::kSmall, kHint);
+    // The game number in the top-right corner, above the right seat's plate and clear of every tile.
+    m->gameCodeText = Info("gameCodeText", root, {W - 170, H - 36}, 300, "", ui::TypeScale::kSmall, kHint);
     GameObject* left = ui::Make("leftNum", root, {0, -96}, {160, 36});
     Info("leftCaption", left, {-42, 0}, 60, "剩余", ui::TypeScale::kSmall, kHint);
     m->leftNumText = Info("leftNumText", left, {24, 0}, 60, "", ui::TypeScale::kBody, kGold, true);

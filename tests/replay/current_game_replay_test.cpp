@@ -24,6 +24,7 @@
 #include "table/base/tile_util.h"
 #include "table/signed_in_table.h"
 #include "table/table_state.h"
+#include "table/tile_pieces.h"
 
 namespace mj::test {
 namespace {
@@ -43,6 +44,18 @@ const std::vector<std::string> kSteps = {
     OutStep(1, 14),
     FetchStep(2, 9, 82),
 };
+// The same game played on: the own player draws 5 and 20, pungs 5 and wins on recorded seat 2's 6. Its seat ends
+// with ten hand tiles (the drawn 20 among them), the pung and the winning tile in the drawn slot.
+const std::vector<std::string> kPlayedSteps = [] {
+    std::vector<std::string> steps = kSteps;
+    for (const std::string& s : {OutStep(2, 9), FetchStep(1, 5), OutStep(1, 13), FetchStep(1, 20), OutStep(1, 11),
+                                 FetchStep(2, 30), OutStep(2, 5),
+                                 MeldStep(1, 3, 5), OutStep(1, 12), FetchStep(2, 31), OutStep(2, 6),
+                                 std::string(R"({"method":"showWinUser","pos":1,"huway":1})")}) {
+        steps.push_back(s);
+    }
+    return steps;
+}();
 
 class CurrentGameReplay : public SignedInTable {
 protected:
@@ -92,23 +105,37 @@ protected:
         }
         return out;
     }
-    // Tap twice and drag up to the middle of the screen on every tile of the replay's bottom seat.
+    // Tap twice and drag up to the middle of the screen on every tile of the replay's bottom seat: the hand
+    // (the dealt tiles and a drawn one), the winning tile in the drawn slot and the pung's tiles.
     void TryToDiscardEveryBottomTile(PlaybackManager* replay) {
         PlayBackNode* bottom = replay->Seats()[0];
         std::vector<GameObject*> tiles = bottom->handCardRoot->Children();
         for (GameObject* t : bottom->fetchRoot->Children()) tiles.push_back(t);
-        ASSERT_EQ(tiles.size(), 14u);
-        for (GameObject* t : tiles) {
-            Handle<GameObject> tile(t);
-            const std::string code = t->name();
+        ASSERT_EQ(tiles.size(), 11u);
+        const std::size_t shown = tiles.size();  // these take a tap where they are drawn
+        ASSERT_FALSE(bottom->pgRoots.empty());
+        for (GameObject* t : bottom->pgRoots[0]->Children()) tiles.push_back(t);
+        ASSERT_EQ(tiles.size(), shown + 3);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            Handle<GameObject> tile(tiles[i]);
+            const std::string code = tiles[i]->name();
             for (int tap = 0; tap < 2; ++tap) {
-                ASSERT_TRUE(EventSystem::Get().TapObject(tile.get())) << code << " is covered";
+                const bool hit = EventSystem::Get().TapObject(tile.get());
+                if (i < shown) {
+                    ASSERT_TRUE(hit) << code << " is covered";
+                }
                 h.Frames(1);
                 Idle(0.25);
                 ASSERT_TRUE(tile.get()) << code;
             }
             DragTileTo(h, tile.get(), 0.5f * static_cast<float>(Screen::height()));
         }
+    }
+    // Runs every step of the replay, then holds it.
+    void PlayThrough(PlaybackManager* replay) {
+        for (std::size_t i = 1; i < kPlayedSteps.size(); ++i) Idle(replay->delayTime);
+        ASSERT_TRUE(SocketHistoryQueue::_instance->messageQueue->Empty());
+        replay->Pause();
     }
 
     TestHttpServer http;
@@ -212,12 +239,12 @@ TEST_F(CurrentGameReplay, TheTableButtonReplaysTheGameOverTheUntouchedLiveTableA
 }
 
 TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScene) {
+    http.ServeText(kDetailPath, Detail(kPlayedSteps));
     DealLiveHand();
     const std::vector<std::string> before = Requests();
     PlaybackManager* replay = OpenOverlay();
     ASSERT_NE(replay, nullptr);
-    for (int i = 0; i < 4; ++i) Idle(replay->delayTime);  // the deals
-    replay->Pause();
+    PlayThrough(replay);
     {
         SCOPED_TRACE("overlay");
         TryToDiscardEveryBottomTile(replay);
@@ -225,14 +252,13 @@ TEST_F(CurrentGameReplay, ReplayTilesSendNoDiscardInTheOverlayNorInTheReplayScen
     EXPECT_EQ(Requests(), before);
 
     // The connection lives on in the replay scene; the same game is replayed there.
-    ASSERT_TRUE(SocketHistoryQueue::_instance->SaveActions(Detail(kSteps)));
+    ASSERT_TRUE(SocketHistoryQueue::_instance->SaveActions(Detail(kPlayedSteps)));
     h.engine().scenes().Register("playback", [] { BuildPlaybackScene(false); });
     h.engine().scenes().LoadSceneNow("playback");
     h.Frames(1);
     replay = PlaybackManager::_instance;
     ASSERT_NE(replay, nullptr);
-    for (int i = 0; i < 4; ++i) Idle(replay->delayTime);
-    replay->Pause();
+    PlayThrough(replay);
     ASSERT_TRUE(server.IsOpen(0));
     {
         SCOPED_TRACE("replay scene");
@@ -285,7 +311,24 @@ TEST(CurrentGameReplayLook, TheButtonCoversNoTileAndTheOverlayCoversTheTable) {
         EXPECT_TRUE(view.Shoot("table_replay_button_" + size.Name() + ".png"));
         ASSERT_TRUE(EventSystem::Get().TapObject(button));
         ASSERT_TRUE(h.Await([] { return PlaybackManager::_instance != nullptr; }));
-        h.Advance(5.0);
+        h.Advance(5.5);  // the deals and the own discard
+        // Over the table, the replay's marker lies beside the own pending discard and no tile covers the game number.
+        PlaybackManager* replay = PlaybackManager::_instance;
+        ASSERT_NE(replay, nullptr);
+        GameObject* marker = replay->disc.get();
+        ASSERT_TRUE(marker && marker->activeInHierarchy());
+        EXPECT_EQ(marker->parent()->parent(), replay->Seats()[0]->outRoot.get());
+        const Rect arrow = WorldBounds(marker->GetChild(0));
+        const Rect number = WorldBounds(replay->gameCodeText->gameObject());
+        auto meet = [](const Rect& a, const Rect& b) {
+            const Rect i = Rect::Intersect(a, b);
+            return i.width > 0.5f && i.height > 0.5f;
+        };
+        for (auto* tile : replay->gameObject()->parent()->GetComponentsInChildren<MaJiang_2D>()) {
+            const Rect face = WorldBounds(tile->valueImage->gameObject());
+            EXPECT_FALSE(meet(arrow, ReadablePart(face))) << tile->gameObject()->Path();
+            EXPECT_FALSE(meet(number, face)) << tile->gameObject()->Path();
+        }
         EXPECT_TRUE(view.Shoot("table_replay_overlay_" + size.Name() + ".png"));
         if (SocketHistoryQueue::_instance) DestroyImmediate(SocketHistoryQueue::_instance->gameObject());
     }

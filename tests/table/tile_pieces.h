@@ -42,6 +42,11 @@ inline std::vector<TilePiece> TilePieces() {
     return out;
 }
 
+// The part of a face that a marker or another tile must leave in sight: all but a fifth of it on every side.
+inline Rect ReadablePart(const Rect& face) {
+    return {face.x + face.width * 0.2f, face.y + face.height * 0.2f, face.width * 0.6f, face.height * 0.6f};
+}
+
 // At least `atLeast` tiles, each on a screen of `width` x `height`, and no two of different rows overlapping.
 inline void ExpectTilesApart(int width, int height, std::size_t atLeast) {
     auto pieces = TilePieces();

@@ -23,10 +23,15 @@ public:
     void OnDestroy() override;
     void LateUpdate() override;
 
-    // Puts the marker on `parent` (a table tile) at local (1, 1, 1), scale 1.
+    // Puts the marker on `parent` (a table tile), see PlaceDiscMarker.
     void SetDisc(GameObject* parent);
     // Moves the marker back to its start position (world), keeping its parent.
     void SetDiscReset();
 };
+
+// Puts `marker` on `tile` at local (1, 1, 1), scale 1, and lays its picture (its
+// first child) just outside the tile, pointing at it, on the side where the
+// row's next tile will go: that side is free, so no face is covered.
+void PlaceDiscMarker(GameObject* marker, GameObject* tile);
 
 }  // namespace mj
