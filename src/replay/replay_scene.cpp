@@ -16,6 +16,7 @@
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/socket_history_queue.h"
+#include "table/hud/wall_count_label.h"
 #include "table/seats/fetch_position_set.h"
 #include "table/seats/player_fetch_card.h"
 #include "table/seats/player_node.h"
@@ -185,9 +186,7 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     m->boardNumText = Info("boardNumText", info, {30, -18}, 140, "", ui::TypeScale::kBody, kIvory, true);
     // The game number in the top-right corner, above the right seat's plate and clear of every tile.
     m->gameCodeText = Info("gameCodeText", root, {W - 170, H - 36}, 300, "", ui::TypeScale::kSmall, kHint);
-    GameObject* left = ui::Make("leftNum", root, {0, -96}, {160, 36});
-    Info("leftCaption", left, {-42, 0}, 60, "剩余", ui::TypeScale::kSmall, kHint);
-    m->leftNumText = Info("leftNumText", left, {24, 0}, 60, "", ui::TypeScale::kBody, kGold, true);
+    m->leftNumText = BuildWallCount(root, {0, -96});
     Text* notice = Info("noticeText", root, {0, H - 40}, 560, "", ui::TypeScale::kSmall, kGold);
     notice->gameObject()->SetActive(false);
     m->noticeText = notice;

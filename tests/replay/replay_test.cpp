@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "replay/play_back_btn.h"
 #include "replay/play_back_node.h"
@@ -115,6 +116,20 @@ TEST_F(Replay, ARecordedGameReplaysStepByStepWithPauseResumeAndSpeed) {
         EXPECT_EQ(n->plate()->playerName->text(), "p" + std::to_string(k));
     }
 
+    // The tiles-left line stands with its words only once a draw gives it a count.
+    auto wallLine = [&] {
+        std::string out;
+        GameObject* line = manager->leftNumText->gameObject()->parent();
+        for (const char* name : {"leftCaption", "leftNumText", "leftUnit"}) {
+            GameObject* o = line->Find(name);
+            if (!o || !o->activeInHierarchy()) continue;
+            const std::string text = o->GetComponent<Text>()->text();
+            if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+        }
+        return out;
+    };
+    EXPECT_EQ(wallLine(), "");
+
     for (int i = 0; i < 4; ++i) Step();  // the four deals
     EXPECT_EQ(manager->playerNum, 4);
     EXPECT_EQ(Count(Seat(0)->handCardRoot), 13);
@@ -133,6 +148,7 @@ TEST_F(Replay, ARecordedGameReplaysStepByStepWithPauseResumeAndSpeed) {
     h.Frames(1);
     EXPECT_EQ(Names(Seat(1)->fetchRoot), std::vector<std::string>{"9"});
     EXPECT_EQ(manager->leftNumText->text(), "82");
+    EXPECT_EQ(wallLine(), "剩余 82 张");
     EXPECT_EQ(Names(Seat(0)->tableRoot1), std::vector<std::string>{"14"});  // the draw moved seat 0's discard
     EXPECT_TRUE(h.log().Contains("<color=red>无法解析json:</color>this is no json"));
     EXPECT_EQ(queue->skippedSteps, 1);
