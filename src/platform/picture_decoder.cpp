@@ -66,14 +66,9 @@ JpegJob& JobOf(j_common_ptr cinfo) { return *static_cast<JpegJob*>(cinfo->client
     std::longjmp(job.jump, 1);
 }
 
-// Warnings (level -1) are counted, and one too many refuses the picture; trace messages are dropped.
+// Warnings (level -1) are counted, as a damaged picture still shows; trace messages are dropped.
 void JpegMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0) return;
-    if (++cinfo->err->num_warnings > kMaxJpegWarnings) {
-        JpegJob& job = JobOf(cinfo);
-        (*cinfo->err->format_message)(cinfo, job.message);  // the last warning names the fault
-        std::longjmp(job.jump, 1);
-    }
+    if (level < 0) ++cinfo->err->num_warnings;
 }
 
 // Called between the input steps of every scan: stops before the scan past the limit is read.

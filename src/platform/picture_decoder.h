@@ -25,12 +25,9 @@ struct PictureBounds {
     static constexpr PictureBounds BundleSprite() { return {4096, 4096}; }
 };
 
-// A progressive JPG of more scans is refused: encoders write about ten, and
-// every scan walks the whole picture again.
+// A progressive JPG of more scans is refused before the next scan is read:
+// encoders write about ten, and every scan walks the whole picture again.
 inline constexpr int kMaxJpegScans = 100;
-// A JPG whose decoder warns more often than this (bogus progression, cut-short
-// segments) is refused rather than repaired.
-inline constexpr int kMaxJpegWarnings = 8;
 
 struct DecodedPicture {
     int width = 0;
