@@ -100,8 +100,8 @@ bool RunJpeg(JpegJob& job, const Bytes& bytes, PictureBounds bounds, DecodedPict
         std::snprintf(job.message, sizeof job.message, "%s", size.error().c_str());
         return false;
     }
-    // The arithmetic decoder keeps decoding past the end of the data, at full cost for every block.
     job.stage = kDecodeStage;
+    // The arithmetic decoder keeps decoding past the end of the data, at full cost for every block.
     if (c.arith_code) JpegRefuse(reinterpret_cast<j_common_ptr>(&c), "arithmetic-coded JPG is not taken");
     bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
     if (cmyk) {

@@ -9,6 +9,7 @@
 #include <png.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,9 +28,13 @@ inline void PutBe16(Bytes& b, unsigned v) {
 
 // A marker segment: FF, the marker, the length, the payload.
 inline Bytes JpgSegment(std::uint8_t marker, const Bytes& payload) {
-    Bytes b = {0xFF, marker};
-    PutBe16(b, static_cast<unsigned>(payload.size() + 2));
-    b.insert(b.end(), payload.begin(), payload.end());
+    const std::size_t length = payload.size() + 2;
+    Bytes b(length + 2);
+    b[0] = 0xFF;
+    b[1] = marker;
+    b[2] = static_cast<std::uint8_t>(length >> 8);
+    b[3] = static_cast<std::uint8_t>(length);
+    std::copy(payload.begin(), payload.end(), b.begin() + 4);
     return b;
 }
 
@@ -187,9 +192,8 @@ inline Bytes JpgWithDecoyFrame(std::uint8_t stray, int realW, int realH, int dec
     b.insert(b.end(), scan.begin(), scan.end());
     JpgBits bits;
     // DC "size 0" and EOB for every block of a small picture; a huge one has no data (it is never decoded)
-    if (int blocks = JpgBlocks(realW, realH); blocks <= 4096) {
-        for (int i = 0; i < blocks; ++i) bits.Put(0, 5);
-    }
+    for (int i = JpgBlocks(realW, realH); i > 0 && i <= 4096; --i) bits.Put(0, 5);
+    bits.Put(0, 3);  // a whole byte, so the data is never empty
     Bytes data = bits.Finish();
     b.insert(b.end(), data.begin(), data.end());
     b.insert(b.end(), {0xFF, 0xD9});
