@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/texture.h"
+#include "support/picture_bytes.h"
 #include "support/wav_bytes.h"
 
 namespace {
@@ -233,6 +234,13 @@ int main(int argc, char** argv) {
     overflow.pop_back();
     ok &= Write(folder, "png-side-product-overflow", kPicture, overflow);
     ok &= Write(folder, "png-declares-8192x8192", kPicture, PngHeader(8192, 8192));
+    // A stray RST0 before the real 16000x16000 frame, a 16x16 decoy where a length-reading walk lands.
+    ok &= Write(folder, "jpg-rst0-hides-16000x16000", kPicture, mj::test::JpgWithDecoyFrame(0xD0, 16000, 16000, 16, 16));
+    // Progressive: an honest one, and one of a scan past the limit.
+    std::vector<std::uint8_t> pixels(16 * 16 * 4, 0x80);
+    ok &= Write(folder, "jpg-progressive", kPicture, mj::test::EncodeJpg(16, 16, pixels, {.progressive = true}));
+    ok &= Write(folder, "jpg-scan-past-the-limit", kPicture,
+                mj::test::ProgressiveJpg(16, 16, 3, mj::test::JpgHeavyScans(3, mj::kMaxJpegScans + 1)));
     ok &= Write(folder, "bundle.zip", kBundle, Zip({{"dqds.jpg", jpg}, {"pics/hot.png", png}, {"version.txt", text}}));
     ok &= Write(folder, "clip.wav", kWav, Wav());
     // A data chunk that claims 4 GiB in a 1.6 KB file.

@@ -42,45 +42,6 @@ SDL_RWops* OpenSink(VectorSink* sink) {
     return rw;
 }
 
-enum class PictureFormat { None, Png, Jpg };
-
-// Width and height from a PNG or JPG header; None for any other format or a
-// header that is cut short.
-PictureFormat ReadHeader(const Bytes& b, long long& w, long long& h) {
-    static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    auto be32 = [&](std::size_t i) {
-        return (static_cast<long long>(b[i]) << 24) | (static_cast<long long>(b[i + 1]) << 16) |
-               (static_cast<long long>(b[i + 2]) << 8) | static_cast<long long>(b[i + 3]);
-    };
-    if (b.size() >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(&b[12], "IHDR", 4) == 0) {
-        w = be32(16);
-        h = be32(20);
-        return PictureFormat::Png;
-    }
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        std::size_t i = 2;
-        while (i + 4 <= b.size()) {
-            if (b[i] != 0xFF) return PictureFormat::None;
-            std::uint8_t marker = b[i + 1];
-            if (marker == 0xFF) {
-                ++i;
-                continue;
-            }
-            std::size_t len = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
-            bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (sof) {
-                if (i + 9 > b.size()) return PictureFormat::None;
-                h = (static_cast<long long>(b[i + 5]) << 8) | b[i + 6];
-                w = (static_cast<long long>(b[i + 7]) << 8) | b[i + 8];
-                return PictureFormat::Jpg;
-            }
-            if (len < 2) return PictureFormat::None;
-            i += 2 + len;
-        }
-    }
-    return PictureFormat::None;
-}
-
 // The codecs start once, from whichever thread gets here first.
 void StartCodecs() {
     static std::once_flag once;
@@ -146,44 +107,11 @@ void Texture::Fill(std::uint32_t rgba) {
     Touch();
 }
 
-Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes, PictureBounds bounds) {
-    if (bytes.empty()) return Error{"no picture data"};
-    long long w = 0, h = 0;
-    PictureFormat format = ReadHeader(bytes, w, h);
-    if (format == PictureFormat::None) return Error{"not a PNG or JPG picture"};
-    // Each side is checked on its own: no product of header values is formed.
-    if (w <= 0 || h <= 0) return Error{"picture has no pixels: " + std::to_string(w) + "x" + std::to_string(h)};
-    if (w > bounds.maxWidth || h > bounds.maxHeight) {
-        return Error{"picture too large: " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
-                     std::to_string(bounds.maxWidth) + "x" + std::to_string(bounds.maxHeight) + ")"};
-    }
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Error{"picture data too large"};
-    StartCodecs();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return Error{std::string("cannot read the picture: ") + SDL_GetError()};
-    // Only the decoder of the format whose header was checked runs.
-    SDL_Surface* loaded = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return Error{std::string("cannot decode the picture: ") + IMG_GetError()};
-    if (loaded->w != w || loaded->h != h) {
-        SDL_FreeSurface(loaded);
-        return Error{"picture size differs from its header"};
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return Error{std::string("cannot convert the picture: ") + SDL_GetError()};
-
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
+Result<std::shared_ptr<Texture>> Texture::Decode(const Bytes& bytes, PictureBounds bounds, PictureDecodeCost* cost) {
+    auto decoded = DecodePicture(bytes, bounds, cost);
+    if (!decoded) return Error{decoded.error()};
     auto texture = std::make_shared<Texture>();
-    texture->SetPixels(rgba->w, rgba->h, std::move(pixels));
-    SDL_FreeSurface(rgba);
+    texture->SetPixels(decoded.value().width, decoded.value().height, std::move(decoded.value().rgba));
     return texture;
 }
 

@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/picture_decoder.h"
 #include "platform/result.h"
 
 namespace mj {
-
-// The largest picture a use accepts. Checked against the picture's header
-// before anything is decoded, so a small file cannot claim a huge picture.
-struct PictureBounds {
-    int maxWidth = 0;
-    int maxHeight = 0;
-
-    // A player's head picture.
-    static constexpr PictureBounds HeadPicture() { return {1024, 1024}; }
-    // A downloaded guide or share picture.
-    static constexpr PictureBounds SharePicture() { return {2048, 2048}; }
-    // A picture of a resource bundle or of the assets folder.
-    static constexpr PictureBounds BundleSprite() { return {4096, 4096}; }
-};
 
 // RGBA8 pixels, row 0 at the top. `version` changes whenever the pixels do, so
 // renderers can keep their own copy until then.
@@ -45,9 +32,11 @@ public:
     void Fill(std::uint32_t rgba);
 
     // Decodes PNG or JPG bytes (the format is read from the data). A picture
-    // whose header declares more than `bounds` is refused undecoded.
+    // whose header declares more than `bounds` is refused undecoded; `cost`
+    // says what the decode allocated.
     static Result<std::shared_ptr<Texture>> Decode(const Bytes& bytes,
-                                                   PictureBounds bounds = PictureBounds::BundleSprite());
+                                                   PictureBounds bounds = PictureBounds::BundleSprite(),
+                                                   PictureDecodeCost* cost = nullptr);
     Result<Bytes> EncodeToPNG() const;
     Result<Bytes> EncodeToJPG(int quality = 90) const;
 

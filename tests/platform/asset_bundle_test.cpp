@@ -8,6 +8,7 @@
 #include "platform/asset_bundle.h"
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/picture_bytes.h"
 
 namespace mj {
 namespace {
@@ -107,6 +108,16 @@ TEST_F(AssetBundleTest, LoadsPngAndJpgSprites) {
     ASSERT_TRUE(guide) << guide.error();
     EXPECT_EQ(guide.value()->w(), 3);
     EXPECT_EQ(guide.value()->h(), 2);
+}
+
+TEST_F(AssetBundleTest, AGuidePictureThatHidesItsSizeIsRefusedUndecoded) {
+    // A stray RST0 before a 16000x16000 frame, and a 16x16 decoy where a walk that gives RST0 a length lands.
+    WriteZip(path_, {{"dqds.jpg", test::JpgWithDecoyFrame(0xD0, 16000, 16000, 16, 16)}});
+    auto bundle = AssetBundle::LoadFromFile(path_);
+    ASSERT_TRUE(bundle) << bundle.error();
+    auto guide = bundle.value()->LoadSprite("dqds.jpg");
+    ASSERT_FALSE(guide);
+    EXPECT_NE(guide.error().find("too large: 16000x16000"), std::string::npos) << guide.error();
 }
 
 TEST_F(AssetBundleTest, MissingNamesAndNonPicturesAreErrors) {
