@@ -200,7 +200,7 @@ GameObject* BuildReplayTable(GameObject* parent, TableShape shape, bool overlay)
     none->SetActive(false);
     auto* emptyNotice = root->AddComponent<EmptyReplayNotice>();
     emptyNotice->notice = Handle<GameObject>(none);
-    emptyNotice->roomTexts = {Handle<GameObject>(info), Handle<GameObject>(left), Handle<GameObject>(m->gameCodeText.get()->gameObject())};
+    emptyNotice->roomTexts = {Handle<GameObject>(info), Handle<GameObject>(m->leftNumText->gameObject()->parent()), Handle<GameObject>(m->gameCodeText.get()->gameObject())};
 
     // Step controls in the bottom-right corner, clear of the right seat and the own hand. They call the
     // controller by name, so the copies of the overlay template call their own copy.
