@@ -207,6 +207,8 @@ void PlayerNode::SortCard() {
 
 void PlayerNode::InitHandCardImmediate(const std::string& handBones) {
     ClearAllCard();
+    // A restored hand starts a turn: a discard held before it may be sent again.
+    TapMajiang_2D::NewTurn();
     if (handBones.find('=') != std::string::npos) {
         int laid = 0;
         for (const std::string& entry : tiles::Split(handBones, '=', false)) {
