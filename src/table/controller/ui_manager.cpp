@@ -474,15 +474,10 @@ void UIManager::OnGameEndLine(const OnGameEnd& end) {
         for (const ResultItem& item : results) {
             if (item.pos != seat->pos) continue;
             std::vector<int> tiles;
-            for (const std::string& part : tiles::Split(item.doorsinfo.value_or(""), ';', false)) {
-                std::vector<std::string> pieces = tiles::Split(part, '=', true);
-                if (pieces.size() != 2) continue;
-                auto code = tiles::ParseInt(pieces[0]);
-                auto kind = tiles::ParseInt(pieces[1]);
-                if (!code || !kind) continue;
-                if (*kind == 4) {
+            for (const tiles::Meld& meld : tiles::Melds(item.doorsinfo.value_or(""), "onGameEnd meld")) {
+                if (meld.kind == 4) {
                     Log::Info("出现杠了！！！");
-                    tiles.push_back(*code);
+                    tiles.push_back(*tiles::ParseInt(meld.tile));
                 }
             }
             if (PlayerResult* res = seat->result.get()) res->result = item;
