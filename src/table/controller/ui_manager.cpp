@@ -404,8 +404,12 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         OnlineGameInfo::pay = r->pay;
         OnlineGameInfo::maxPlayer = r->maxusers;
         OnlineGameInfo::playway = r->playway;
-        if (r->loc >= 0 && r->loc <= kMaxTiles) OnlineGameInfo::locway = r->loc - 1;
-        else Log::Warning("onRoomJoin: loc out of range: " + std::to_string(r->loc));
+        if (r->loc >= 0 && r->loc <= kMaxTiles) {
+            OnlineGameInfo::locway = r->loc - 1;
+            TableHooks::roomLocationSetting.CallIfSet(OnlineGameInfo::locway.load());
+        } else {
+            Log::Warning("onRoomJoin: loc out of range: " + std::to_string(r->loc));
+        }
         currentNum = r->other ? static_cast<int>(r->other->size()) : 0;
         Log::Info("currentNum:" + std::to_string(currentNum));
         Log::Info("是否是代开房：" + std::to_string(r->playway));
