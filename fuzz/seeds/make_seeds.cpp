@@ -172,7 +172,8 @@ bool Write(const std::filesystem::path& folder, const std::string& name, std::ui
 }
 
 // Table lines whose counts and lists a hostile server may inflate: the lowest int as a wall or location
-// count, thousands of re-login entries, tens of thousands of restored discards. For fuzz_framing_dispatch:
+// count, thousands of re-login entries, tens of thousands of restored discards, melds and hand entries, and
+// winning and final hands of hundreds of thousands of tiles. For fuzz_framing_dispatch:
 // a read-size byte, then the lines.
 std::vector<std::pair<std::string, std::string>> TableSeeds() {
     const std::string entry =
@@ -194,6 +195,22 @@ std::vector<std::pair<std::string, std::string>> TableSeeds() {
     for (int i = 1; i < 40000; ++i) discards += "=" + std::to_string(1 + i % 27);
     std::string longRow = entry;
     longRow.replace(longRow.find("28=34=9"), 7, discards);
+    auto list = [](int n, char sep, const std::string& suffix) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? std::string(1, sep) : "") + std::to_string(1 + i % 27) + suffix;
+        return out;
+    };
+    std::string junk = "x";
+    for (int i = 1; i < 200000; ++i) junk += "=x";
+    std::string manyMelds = entry;
+    manyMelds.replace(manyMelds.find("5=1;7=4"), 7, list(100000, ';', "=4"));
+    auto gameEnd = [](int roomway, const std::string& bone, const std::string& doors) {
+        return R"({"method":"onGameEnd","roomway":)" + std::to_string(roomway) +
+               R"(,"result":[{"pos":1,"hu":0,"sum":8,"score":8,"bone":")" + bone +
+               R"(","hubone":"6","doorsNumber":0,"doorsinfo":")" + doors +
+               R"("}],"score":[{"index":1,"uid":1001,"mouths":"0=0=1","score":8}]})"
+               "\r\n";
+    };
     return {
         {"relogin-left-int-min", relogin(R"("left":-2147483648)", entry)},
         {"fetch-left-int-min",
@@ -206,6 +223,16 @@ std::vector<std::pair<std::string, std::string>> TableSeeds() {
          "\r\n"},
         {"relogin-3000-entries", relogin(R"("left":61)", many)},
         {"relogin-40000-discards", relogin(R"("left":61)", longRow)},
+        {"relogin-100000-melds", relogin(R"("left":61)", manyMelds)},
+        {"relogin-200000-junk-hand", [&] {
+             std::string line = relogin(R"("left":61)", entry);
+             return line.replace(line.find(R"("bones":"1=2=3")"), 15, R"("bones":")" + junk + "\"");
+         }()},
+        {"show-hu-300000-codes", R"({"method":"ShowUserHu","pos":1,"frompos":1,"huarr":")" + list(300000, '=', "") +
+                                     R"(","boneVal":5})"
+                                     "\r\n"},
+        {"game-end-300000-codes", gameEnd(2, list(300000, '=', ""), "")},
+        {"game-end-120000-melds", gameEnd(4, "9=9", list(120000, ';', "=4"))},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
+#include "table/base/table_hooks.h"
 
 namespace mj {
 namespace {
@@ -39,13 +40,13 @@ Task GetGps::ReadLocation() {
         co_await WaitForSeconds(1.0f);
         --waits;
     }
-    LocationServiceStatus status = LocationService::status();
-    if (status == LocationServiceStatus::Initializing) {
+    if (LocationService::status() == LocationServiceStatus::Initializing) {
         Status("Init GPS service time out");
         co_await NextFrame();
-        co_return;
     }
-    if (status != LocationServiceStatus::Running) {
+    // Anything but a failure reads what the service holds.
+    const LocationServiceStatus status = LocationService::status();
+    if (status == LocationServiceStatus::Failed || status == LocationServiceStatus::Stopped) {
         Status("Unable to determine device location");
         co_await NextFrame();
         co_return;
@@ -66,8 +67,23 @@ Task GetGps::ReadLocation() {
     co_await WaitForSeconds(kIdleSeconds);
 }
 
-void LocationRoomGps::Update() {
-    if (started_ || OnlineGameInfo::locway.load() != kLocationRoom) return;
+LocationRoomGps* LocationRoomGps::live_ = nullptr;
+
+void LocationRoomGps::Awake() {
+    live_ = this;
+    TableHooks::roomLocationSetting.Set([](int locway) {
+        if (live_) live_->RoomSetting(locway);
+    });
+}
+
+void LocationRoomGps::OnDestroy() {
+    if (live_ != this) return;
+    live_ = nullptr;
+    TableHooks::roomLocationSetting.Clear();
+}
+
+void LocationRoomGps::RoomSetting(int locway) {
+    if (started_ || locway != kLocationRoom) return;
     started_ = true;
     if (GameObject* o = reader.get()) o->SetActive(true);
 }

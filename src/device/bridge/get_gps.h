@@ -20,8 +20,8 @@ public:
     void OnEnable() override;
 
     // The reading: start the service, wait for it, report latitude=longitude.
-    // Only a running service reports: a disabled, failed or still starting
-    // service sends nothing (its zeros are not a position).
+    // A failed service reports nothing; a disabled one, or one still starting
+    // after its waits, reports what it holds (zeros before any fix).
     Task ReadLocation();
 
 private:
@@ -29,17 +29,22 @@ private:
 };
 
 // LocationRoomGps: at the table, enables its inactive GetGps object once the
-// room is one that requires locations (OnlineGameInfo::locway 1), so a
-// location room's table reports the position again. Once per table.
+// room's join answer says the room requires locations (locway 1), so a
+// location room's table reports the position again. A table restored by a
+// re-login gets no such answer and reads nothing. Once per table.
 class LocationRoomGps : public Component {
 public:
     static constexpr int kLocationRoom = 1;  // locway of a room that requires locations
 
     Handle<GameObject> reader;  // carries GetGps
 
-    void Update() override;
+    void Awake() override;
+    void OnDestroy() override;
+    // The room's location setting, from its join answer.
+    void RoomSetting(int locway);
 
 private:
+    static LocationRoomGps* live_;  // the one that takes the table's answers
     bool started_ = false;
 };
 

@@ -12,6 +12,7 @@ void TableHooks::ResetForTests() {
     hideReadyButton.Clear();
     showDir.Clear();
     circleEndShowQuit.Clear();
+    roomLocationSetting.Clear();
     saveClientLog.Clear();
     quickChatPhrase.Clear();
 }

@@ -43,6 +43,8 @@ struct TableHooks {
     static inline Hook<void()> showDir{"showDir"};
     // Seat views: the circle-end panel, when open, notes that the player named `name` left.
     static inline Hook<void(const std::string& name)> circleEndShowQuit{"circleEndShowQuit"};
+    // Table's position reader: the room's join answer gave its location setting (`locway`, 1: locations required).
+    static inline Hook<void(int locway)> roomLocationSetting{"roomLocationSetting"};
     // Client-log capture: save the captured log and upload it (after each hand while ConstInfo::writeLog is on).
     static inline Hook<void()> saveClientLog{"saveClientLog"};
 

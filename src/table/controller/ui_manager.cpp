@@ -404,8 +404,12 @@ void UIManager::Dispatch(const std::string& method, const std::string& line) {
         OnlineGameInfo::pay = r->pay;
         OnlineGameInfo::maxPlayer = r->maxusers;
         OnlineGameInfo::playway = r->playway;
-        if (r->loc >= 0 && r->loc <= kMaxTiles) OnlineGameInfo::locway = r->loc - 1;
-        else Log::Warning("onRoomJoin: loc out of range: " + std::to_string(r->loc));
+        if (r->loc >= 0 && r->loc <= kMaxTiles) {
+            OnlineGameInfo::locway = r->loc - 1;
+            TableHooks::roomLocationSetting.CallIfSet(OnlineGameInfo::locway.load());
+        } else {
+            Log::Warning("onRoomJoin: loc out of range: " + std::to_string(r->loc));
+        }
         currentNum = r->other ? static_cast<int>(r->other->size()) : 0;
         Log::Info("currentNum:" + std::to_string(currentNum));
         Log::Info("是否是代开房：" + std::to_string(r->playway));
@@ -474,15 +478,10 @@ void UIManager::OnGameEndLine(const OnGameEnd& end) {
         for (const ResultItem& item : results) {
             if (item.pos != seat->pos) continue;
             std::vector<int> tiles;
-            for (const std::string& part : tiles::Split(item.doorsinfo.value_or(""), ';', false)) {
-                std::vector<std::string> pieces = tiles::Split(part, '=', true);
-                if (pieces.size() != 2) continue;
-                auto code = tiles::ParseInt(pieces[0]);
-                auto kind = tiles::ParseInt(pieces[1]);
-                if (!code || !kind) continue;
-                if (*kind == 4) {
+            for (const tiles::Meld& meld : tiles::Melds(item.doorsinfo.value_or(""), "onGameEnd meld")) {
+                if (meld.kind == 4) {
                     Log::Info("出现杠了！！！");
-                    tiles.push_back(*code);
+                    tiles.push_back(*tiles::ParseInt(meld.tile));
                 }
             }
             if (PlayerResult* res = seat->result.get()) res->result = item;

@@ -366,24 +366,16 @@ void UIManager::Relogin(const OnReLogin& login) {
         PlayerNode* seat = SeatByPos(e->pos);
         if (!seat) continue;
         if (Text* score = seat->scoreText.get()) score->SetText(std::to_string(e->sum));
-        const std::string doors = e->doorsinfo.value_or("");
-        if (doors.empty()) continue;
         PlayerPG* pg = seat->pgCard.get();
-        for (const std::string& part : tiles::Split(doors, ';', false)) {
-            std::vector<std::string> pieces = tiles::Split(part, '=', true);
-            if (pieces.size() != 2 || !tiles::ParseInt(pieces[0])) {
-                Log::Warning("meld entry skipped: " + LogQuote(part));
-                continue;
-            }
+        for (const tiles::Meld& meld : tiles::Melds(e->doorsinfo.value_or(""), "onReLogin meld")) {
             if (!pg) continue;
-            const std::string& tile = pieces[0];
-            if (pieces[1] == "1") {
-                pg->ReloginPeng(tile);
-            } else if (pieces[1] == "4") {
-                pg->ReloginAnGang(tile);
-                seat->anboneList.push_back(*tiles::ParseInt(tile));
-            } else if (pieces[1] == "3" || pieces[1] == "5") {
-                pg->ReloginZiMoGang(tile);
+            if (meld.kind == 1) {
+                pg->ReloginPeng(meld.tile);
+            } else if (meld.kind == 4) {
+                pg->ReloginAnGang(meld.tile);
+                seat->anboneList.push_back(*tiles::ParseInt(meld.tile));
+            } else if (meld.kind == 3 || meld.kind == 5) {
+                pg->ReloginZiMoGang(meld.tile);
             }
         }
     }

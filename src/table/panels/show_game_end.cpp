@@ -115,23 +115,13 @@ void ShowGameEnd::ShowPanel(const OnGameEnd& end) {
 
         tiles::DestroyChildrenNow(info.boneRoot.get());
         tiles::DestroyChildrenNow(info.fetchRoot.get());
-        for (const std::string& meld : tiles::Split(entry.doorsinfo.value_or(""), ';', false)) {
-            std::vector<std::string> parts = tiles::Split(meld, '=', true);
-            if (parts.size() != 2 || !tiles::ParseInt(parts[0]) || !tiles::ParseInt(parts[1])) {
-                Log::Warning("meld entry skipped: " + meld);
-                continue;
-            }
-            for (int t = 0; t < 3; ++t) AddTile(info, parts[0], false);
-            if (parts[1] != "1") AddTile(info, parts[0], true);
+        for (const tiles::Meld& meld : tiles::Melds(entry.doorsinfo.value_or(""), "result panel meld")) {
+            for (int t = 0; t < 3; ++t) AddTile(info, meld.tile, false);
+            if (meld.kind != 1) AddTile(info, meld.tile, true);
         }
         std::vector<int> hand;
-        for (const std::string& code : tiles::Split(entry.bone.value_or(""), '=', false)) {
-            if (auto v = tiles::ParseInt(code)) {
-                hand.push_back(*v);
-            } else {
-                Log::Warning("hand tile skipped: " + code);
-            }
-        }
+        for (const std::string& code : tiles::Codes(entry.bone.value_or(""), tiles::kMaxHandTiles, "result panel hand"))
+            hand.push_back(*tiles::ParseInt(code));
         std::sort(hand.begin(), hand.end());
         for (int code : hand) AddTile(info, std::to_string(code), false);
         std::string hubone = entry.hubone.value_or("0");

@@ -31,8 +31,6 @@ namespace mj {
 
 namespace {
 
-constexpr int kMaxHandTiles = 14;
-
 // Every live seat, in the order they woke.
 std::vector<PlayerNode*>& LiveSeats() {
     static std::vector<PlayerNode*> seats;
@@ -157,14 +155,10 @@ void PlayerNode::InitHandCard() {
     if (!plate()) return;
     if (bones.find('=') != std::string::npos) {
         tiles::SetRowLayout(handCardRoot.get(), true);
-        std::vector<std::string> codes;
-        for (const std::string& entry : tiles::Split(bones, '=', true)) {
-            if (tiles::ParseInt(entry)) codes.push_back(entry);
-            else Log::Warning("deal entry skipped: \"" + entry + "\"");
-        }
-        if (codes.size() > static_cast<std::size_t>(kMaxHandTiles))
-            Log::Warning("deal of " + std::to_string(codes.size()) + " tiles: the first 14 are dealt");
-        if (codes.size() == static_cast<std::size_t>(kMaxHandTiles)) {
+        std::size_t dealt = 0;
+        const std::vector<std::string> codes = tiles::Codes(bones, tiles::kMaxHandTiles, "deal", &dealt);
+        // Only a deal of exactly 14 holds the drawn tile; a longer one deals its first 13.
+        if (dealt == tiles::kMaxHandTiles) {
             if (!OnlineGameInfo::anbone.get().empty()) TableHooks::startShowGang.CallIfSet();
             for (int i = 0; i < 13; ++i) NewHandTile(codes[i]);
             tiles::Make(handCardPrefab.get(), fetchRoot.get(), codes[13]);
@@ -207,30 +201,15 @@ void PlayerNode::SortCard() {
 
 void PlayerNode::InitHandCardImmediate(const std::string& handBones) {
     ClearAllCard();
-    if (handBones.find('=') != std::string::npos) {
-        int laid = 0;
-        for (const std::string& entry : tiles::Split(handBones, '=', false)) {
-            if (!tiles::ParseInt(entry)) {
-                Log::Warning("hand entry skipped: \"" + entry + "\"");
-                continue;
-            }
-            if (laid == kMaxHandTiles) {
-                Log::Warning("restored hand longer than 14 tiles: the rest is skipped");
-                break;
-            }
-            NewHandTile(entry);
-            ++laid;
-        }
-    } else if (!handBones.empty()) {
-        if (tiles::ParseInt(handBones)) NewHandTile(handBones);
-        else Log::Warning("hand entry skipped: \"" + handBones + "\"");
-    }
+    // A restored hand starts a turn: a discard held before it may be sent again.
+    TapMajiang_2D::NewTurn();
+    for (const std::string& code : tiles::Codes(handBones, tiles::kMaxHandTiles, "restored hand")) NewHandTile(code);
     Invoke("SortCard", kReloginSortDelay, [this] { SortCard(); });
 }
 
 void PlayerNode::InitCardOther(int len) {
     ClearAllCard();
-    if (len < 0 || len > kMaxHandTiles) {
+    if (len < 0 || len > static_cast<int>(tiles::kMaxHandTiles)) {
         Log::Warning("hand count out of range: " + std::to_string(len));
         return;
     }

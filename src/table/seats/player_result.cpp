@@ -31,10 +31,8 @@ std::vector<int> PlayerResult::Prepare() {
     ClearResultCard();
     if (auto* out = GetComponent<PlayerOutBone>()) out->OutToTable();
     std::vector<int> codes;
-    for (const std::string& entry : tiles::Split(result.bone.value_or(""), '=', false)) {
-        if (auto code = tiles::ParseInt(entry)) codes.push_back(*code);
-        else Log::Warning("result entry skipped: \"" + entry + "\"");
-    }
+    for (const std::string& entry : tiles::Codes(result.bone.value_or(""), tiles::kMaxHandTiles, "final hand"))
+        codes.push_back(*tiles::ParseInt(entry));
     std::sort(codes.begin(), codes.end());
     tiles::DestroyChildrenNow(handRoot.get());
     tiles::DestroyChildrenNow(resultRoot.get());

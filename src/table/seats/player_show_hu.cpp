@@ -21,10 +21,8 @@ void PlayerShowHu::ShowHu(const ShowUserHu& showHU) {
     tiles::DestroyChildrenNow(fetchRoot.get());
     GameObject* row = resultRoot.get();
     if (row && handRoot) row->SetLocalPosition(handRoot->localPosition());
-    for (const std::string& entry : tiles::Split(showHU.huarr.value_or(""), '=', false)) {
-        if (tiles::ParseInt(entry)) tiles::Make(cardPrefab.get(), row, entry);
-        else Log::Warning("winning hand entry skipped: \"" + entry + "\"");
-    }
+    for (const std::string& code : tiles::Codes(showHU.huarr.value_or(""), tiles::kMaxHandTiles, "winning hand"))
+        tiles::Make(cardPrefab.get(), row, code);
     if (showHU.boneVal != 0) tiles::Make(cardPrefab.get(), resultfetchRoot.get(), std::to_string(showHU.boneVal));
     auto* self = GetComponent<PlayerNode>();
     for (PlayerNode* seat : PlayerNode::SeatsBeside(gameObject())) {

@@ -7,6 +7,7 @@
 #include "platform/location_service.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
+#include "table/base/table_hooks.h"
 #include "support/game_server.h"
 #include "support/harness.h"
 
@@ -97,9 +98,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GpsSilent,
     ::testing::Values(Silent{"Failed", At(2.0, true, true), true, "Unable to determine device location"},
                       Silent{"DisabledAndFailing", At(0.0, false, true), true, "Unable to determine device location"},
-                      Silent{"NeverReady", At(1000.0), true, "Init GPS service time out"},
                       Silent{"NotSignedIn", At(1.0), false, "N:31.500000 E:121.250000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A service that does not fail reports what it holds, even when it is off or still starting after its waits.
+TEST_F(GpsTest, AServiceThatDoesNotFailReportsWhatItHolds) {
+    struct Case {
+        const char* name;
+        ScriptedLocation script;
+        double reportAfter;  // seconds from the enable
+        const char* points;
+    };
+    const Case cases[] = {
+        {"still starting after its waits", At(1000.0), GetGps::kInitWaits, "0.000000=0.000000"},
+        {"disabled by the user", At(0.0, false), 0.0, "31.500000=121.250000"},
+    };
+    int reports = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationService::UseScripted(c.script);
+        const double start = h.engine().time();
+        Enable();
+        while (!h.log().Contains("N:") && h.engine().time() - start < GetGps::kInitWaits + 2.0) h.Frames(1);
+        EXPECT_GE(h.engine().time() - start, c.reportAfter - 1e-6);
+        EXPECT_LE(h.engine().time() - start, c.reportAfter + 0.1);
+        ASSERT_TRUE(server.WaitForLines(++reports));
+        EXPECT_EQ(server.Lines().back(),
+                  std::string("{\"method\":\"responseLocation\",\"directTo\":\"main\",\"address\":\"\",\"points\":\"") +
+                      c.points + "\"}");
+        EXPECT_EQ(OnlineGameInfo::locationInfo.get(), c.points);
+        DestroyImmediate(gpsObject);
+        h.log().Clear();
+    }
+}
 
 TEST_F(GpsTest, EnablingAgainReadsAndReportsAgain) {
     LocationService::UseScripted(At(0.0));
@@ -113,24 +144,26 @@ TEST_F(GpsTest, EnablingAgainReadsAndReportsAgain) {
     EXPECT_EQ(Reports(), 2);
 }
 
-TEST_F(GpsTest, ATablesReaderStartsOnceTheRoomRequiresLocations) {
+TEST_F(GpsTest, ATablesReaderStartsOnceTheRoomsAnswerRequiresLocations) {
     LocationService::UseScripted(At(0.0));
-    OnlineGameInfo::locway = 0;  // the room's answer has not said so yet
+    // Left from an earlier room (or the default): not this room's answer, so it starts nothing.
+    OnlineGameInfo::locway = LocationRoomGps::kLocationRoom;
     GameObject* holder = BuildLocationRoomGps(nullptr);
     GameObject* reader = holder->Find("GetGps");
     ASSERT_NE(reader, nullptr);
     ASSERT_NE(reader->GetComponent<GetGps>(), nullptr);
     h.Advance(2.0);
     EXPECT_FALSE(reader->activeSelf());
-    // The room's answer: a location room.
-    OnlineGameInfo::locway = LocationRoomGps::kLocationRoom;
+    // The room's answer: no locations, then (another answer) a location room.
+    TableHooks::roomLocationSetting(0);
+    h.Frames(2);
+    EXPECT_FALSE(reader->activeSelf());
+    TableHooks::roomLocationSetting(LocationRoomGps::kLocationRoom);
     h.Frames(2);
     EXPECT_TRUE(reader->activeSelf());
     ASSERT_TRUE(server.WaitForLineContaining("responseLocation"));
-    // Once per table: going off and on again in the same table reads nothing new.
-    OnlineGameInfo::locway = 0;
-    h.Frames(1);
-    OnlineGameInfo::locway = LocationRoomGps::kLocationRoom;
+    // Once per table: a later answer reads nothing new.
+    TableHooks::roomLocationSetting(LocationRoomGps::kLocationRoom);
     h.Advance(2.0);
     loom->SocketSendMessage("{\"method\":\"heartbeat\"}\r\n");
     ASSERT_TRUE(server.WaitForLineContaining("heartbeat"));

@@ -80,6 +80,27 @@ TEST_F(Resend, AReloginRestoreLetsTheLostDiscardBeSentAtOnce) {
     EXPECT_EQ(Sent(9), 2u);
 }
 
+TEST_F(Resend, ARestoreAfterAShownDiscardLetsALostDiscardBeSentAgain) {
+    // The own discard was shown; then a re-login restores the table with the own seat to play.
+    TapTwice(Tile("8"));
+    ASSERT_EQ(Sent(8), 1u);
+    Send(R"({"method":"ShowUserOutBone","pos":2,"bone":8,"bonelen":12,"grab":false})");
+    std::string again = relogin;
+    again.replace(again.find("\"left\":61"), 9, "\"left\":60");
+    again.replace(again.find("\"curpos\":3"), 10, "\"curpos\":2");
+    Send(again);
+    Pass(0.2);
+    ASSERT_EQ(TextOf(m->leftNumText), "59");
+    // The first discard after the restore gets no answer: held for the resend wait, then free.
+    TapTwice(Tile("9"));
+    ASSERT_EQ(Sent(9), 1u);
+    TapTwice(Tile("9"));
+    EXPECT_EQ(Sent(9), 1u);
+    Pass(TapMajiang_2D::kResendSeconds + 0.5);
+    TapTwice(Tile("9"));
+    EXPECT_EQ(Sent(9), 2u);
+}
+
 TEST_F(Resend, ADiscardTheServerShowedStaysHeldUntilTheNextDraw) {
     // Two tiles 17: the second is sent, the server shows a 17 and the first goes.
     GameObject* second = Tile("17", 1);
