@@ -986,6 +986,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
 
     TextBlock block;
     block.runs = text.Runs();
+    block.cut = text.Cut();
     block.color = {c.r, c.g, c.b, 1};
     TextAnchor a = text.alignment();
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
@@ -1014,7 +1015,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
         }
         key += std::to_string(Byte(c.r)) + ',' + std::to_string(Byte(c.g)) + ',' + std::to_string(Byte(c.b)) + '|' +
                std::to_string(col) + '|' + std::to_string(block.wrapWidth) + '|' + std::to_string(block.maxHeight) +
-               '|' + std::to_string(block.lineSpacing);
+               '|' + std::to_string(block.lineSpacing) + (block.cut ? "|cut" : "");
         return key;
     };
     // the text at scale 1: a widget growing in an animation says the same at every scale
