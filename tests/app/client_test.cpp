@@ -208,5 +208,26 @@ TEST(ClientTest, BadArgumentsAndScriptsFailWithUsage) {
     EXPECT_EQ(scene.exitCode, 2);
 }
 
+// A font named on the command line that cannot be opened is refused; one from the
+// settings gives way to the default font, which the warning names.
+TEST(ClientTest, AFontThatCannotBeOpenedIsRefusedOrReplacedByTheDefault) {
+    test::TempDir dir;
+    ASSERT_TRUE(Files::WriteText(dir.File("not-a-font.ttf"), "plain text, no font"));
+    for (const std::string& font : {dir.File("missing.ttf"), dir.File("not-a-font.ttf"), dir.path()}) {
+        ClientRun run = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--font", font,
+                                        "--screenshot", dir.File("shot.png")});
+        EXPECT_EQ(run.exitCode, 2) << font << run.output;
+        EXPECT_NE(run.output.find("cannot open the font " + font), std::string::npos) << run.output;
+        EXPECT_FALSE(Files::Exists(dir.File("shot.png"))) << "the client ran on";
+    }
+    ClientRun set = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--set",
+                                    "font.path=" + dir.File("missing.ttf")});
+    EXPECT_EQ(set.exitCode, 0) << set.output;
+    EXPECT_NE(set.output.find(std::string("using ") + "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" + " instead"),
+              std::string::npos)
+        << set.output;
+    EXPECT_EQ(set.output.find("cannot open the font /usr/share"), std::string::npos) << set.output;
+}
+
 }  // namespace
 }  // namespace mj
