@@ -59,7 +59,7 @@ public:
     explicit Client(ClientOptions options) : o_(std::move(options)) {}
 
     int Run() {
-        ApplySettings();
+        if (!ApplySettings()) return 2;
         Screen::SetSize(o_.width, o_.height);
         RendererOptions ro;
         ro.width = o_.width;
@@ -142,7 +142,8 @@ private:
         return true;
     }
 
-    void ApplySettings() {
+    // False when an option names something that cannot be used (logged).
+    bool ApplySettings() {
         if (!o_.settingsFile.empty()) {
             if (auto st = Settings::Load(o_.settingsFile); !st) Log::Warning("settings " + o_.settingsFile + ": " + st.error());
         }
@@ -155,12 +156,34 @@ private:
         if (!assets.empty()) Application::SetStreamingAssetsPath(assets);
         std::string platform = Settings::GetString("platform");
         if (!platform.empty()) Application::SetPlatform(ParseRuntimePlatform(platform, Application::platform()));
-        std::string font = o_.fontPath.empty() ? Settings::GetString("font.path") : o_.fontPath;
-        Fonts::SetPath(font);
+        if (!ApplyFont()) return false;
         // An extra CA the HTTPS requests trust; certificates are always verified.
         if (std::string ca = Settings::GetString("http.caFile"); !ca.empty()) HttpClient::SetDefaultCaFile(ca);
         ConstInfo::Init();
         HostActivity::InstallAsUrlOpener();
+        return true;
+    }
+
+    // A --font that cannot be opened is refused; a "font.path" setting that
+    // cannot be opened gives way to the default font.
+    bool ApplyFont() {
+        if (!o_.fontPath.empty()) {
+            if (auto st = Fonts::CanOpen(o_.fontPath); !st) {
+                Log::Error("--font: " + st.error());
+                return false;
+            }
+            Fonts::SetPath(o_.fontPath);
+            return true;
+        }
+        std::string font = Settings::GetString("font.path");
+        if (!font.empty() && font != Fonts::kDefaultPath) {
+            if (auto st = Fonts::CanOpen(font); !st) {
+                Log::Warning("font.path: " + st.error() + "; using " + Fonts::kDefaultPath + " instead");
+                font.clear();
+            }
+        }
+        Fonts::SetPath(font);
+        return true;
     }
 
     bool Done(long frames) const {

@@ -6,6 +6,7 @@
 #include "devtools/combat_recorder.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/server_hold.h"
 #include "platform/settings.h"
 #include "platform/wire.h"
 #include "shared/online_game_info.h"
@@ -46,22 +47,35 @@ void CombatPlaybackSystem::Queue() {
 
 CombatPlaybackSystem::CombatPlaybackSystem() : recordingUid(Settings::GetInt("devtools.combatPlaybackUid")) {}
 
-void CombatPlaybackSystem::Start() {
-    if (recordingUid > 0) {
-        uidBefore_ = OnlineGameInfo::uid.load();
-        uidTaken_ = true;
-        OnlineGameInfo::uid = recordingUid;
-    }
-    ReStart();
+CombatPlaybackSystem::~CombatPlaybackSystem() = default;
+
+void CombatPlaybackSystem::Start() { ReStart(); }
+
+void CombatPlaybackSystem::OnDisable() {
+    waits_ = 0;
+    GiveUidBack();
 }
 
-void CombatPlaybackSystem::OnDestroy() {
-    if (uidTaken_ && OnlineGameInfo::uid.load() == recordingUid) OnlineGameInfo::uid = uidBefore_;
+void CombatPlaybackSystem::OnDestroy() { OnDisable(); }
+
+void CombatPlaybackSystem::BorrowUid() {
+    if (recordingUid <= 0 || uidTaken_) return;
+    uidBefore_ = OnlineGameInfo::uid.load();
+    uidTaken_ = true;
+    OnlineGameInfo::uid = recordingUid;
+    hold_ = std::make_unique<ServerHold>("a recording plays as user " + std::to_string(recordingUid));
+}
+
+void CombatPlaybackSystem::GiveUidBack() {
+    if (!uidTaken_ || waits_ > 0) return;
+    if (OnlineGameInfo::uid.load() == recordingUid) OnlineGameInfo::uid = uidBefore_;
     uidTaken_ = false;
+    hold_.reset();
 }
 
 void CombatPlaybackSystem::ReStart() {
     Queue();
+    if (!stepQueue.empty()) BorrowUid();
     Execute();
 }
 
@@ -75,6 +89,7 @@ void CombatPlaybackSystem::SetSpeed(int speed) {
 
 Task CombatPlaybackSystem::DelayExecute(float delayTime) {
     co_await WaitForSeconds(std::max(delayTime / std::max(timeSpeed, 1e-3f), 0.0f));
+    --waits_;
     Execute();
 }
 
@@ -85,6 +100,7 @@ void CombatPlaybackSystem::Execute() {
         if (!tree || !tree.value().is_object() || !tree.value().contains("method") ||
             !tree.value()["method"].is_string()) {
             Log::Error("recorded line not read: " + line.substr(0, 80));
+            GiveUidBack();
             return;  // the chain stops; the line stays for a later ReStart
         }
         stepQueue.pop_front();
@@ -99,14 +115,17 @@ void CombatPlaybackSystem::Execute() {
             float d = t - startTime;
             Log::Info("延迟执行下一条：" + std::to_string(d));
             startTime = t;
+            ++waits_;
             StartCoroutine(DelayExecute(d));
             return;
         }
         if (!Apply(method, line)) {
             stepQueue.push_front(line);
+            GiveUidBack();
             return;
         }
     }
+    GiveUidBack();  // the recording is over
 }
 
 bool CombatPlaybackSystem::Apply(const std::string& method, const std::string& line) {

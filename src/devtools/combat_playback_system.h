@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/component.h"
@@ -9,6 +10,8 @@
 #include "platform/task.h"
 
 namespace mj {
+
+class ServerHold;
 
 class CombatPlaybackSystem : public Component {
 public:
@@ -22,12 +25,18 @@ public:
     float startTime = 0;   // recorded clock of the last time line applied (0: not set)
     std::deque<std::string> stepQueue;
     // The user id of the player who made the recording: while it plays the
-    // table takes it as its own, so that player sits at the bottom. 0 keeps
-    // the signed-in player's id.
+    // table takes it as its own, so that player sits at the bottom, and the
+    // client reaches no server (nothing goes out under the borrowed id). The
+    // id is given back when the recording ends or stops on a line it cannot
+    // read. 0 keeps the signed-in player's id.
     int recordingUid = 0;
+    bool borrowsUid() const { return uidTaken_; }
 
     CombatPlaybackSystem();
+    ~CombatPlaybackSystem() override;
     void Start() override;
+    // Disabling ends a pending wait (its task is stopped): the id is given back.
+    void OnDisable() override;
     void OnDestroy() override;
     // Queues the whole recording again behind what is still queued, and runs.
     void ReStart();
@@ -43,8 +52,13 @@ private:
     void Queue();
     // One table line; false when the line cannot be read (the chain stops, the rest stays queued).
     bool Apply(const std::string& method, const std::string& line);
+    void BorrowUid();
+    // Once no line is left to apply and no wait is pending.
+    void GiveUidBack();
     bool uidTaken_ = false;
     int uidBefore_ = 0;
+    int waits_ = 0;  // DelayExecute tasks not yet resumed
+    std::unique_ptr<ServerHold> hold_;
 };
 
 }  // namespace mj

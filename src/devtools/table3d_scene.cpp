@@ -1,6 +1,10 @@
 #include "devtools/table3d_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,6 +16,7 @@
 #include "devtools/tap_majiang.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/scene3d/box_renderer3d.h"
 #include "platform/scene3d/camera3d.h"
@@ -81,6 +86,18 @@ public:
     }
 };
 
+// Keeps the camera's field of view fitted to the screen's shape.
+class FitCamera : public Component {
+public:
+    Camera3D* camera = nullptr;
+    float wideFov = 42.0f;
+    void LateUpdate() override {
+        if (camera && Screen::height() > 0) {
+            camera->fieldOfView = FitFieldOfView(wideFov, static_cast<float>(Screen::width()) / Screen::height());
+        }
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<Texture> MakeTileFaceSheet(MaJiangOffset& offsets) {
@@ -102,9 +119,22 @@ std::shared_ptr<Texture> MakeTileFaceSheet(MaJiangOffset& offsets) {
 }
 
 void GiveSetFaces(MajiangAniController& controller) {
-    for (std::size_t i = 0; i < controller.majiangScriptList.size(); ++i) {
-        if (MaJiang* tile = controller.majiangScriptList[i]) tile->ChangeModel(std::to_string(1 + (i / 4) % 34));
+    const std::size_t n = controller.majiangScriptList.size();
+    std::vector<int> faces(n);
+    for (std::size_t i = 0; i < n; ++i) faces[i] = 1 + static_cast<int>(i / 4) % 34;
+    for (std::size_t i = n; i > 1; --i) {
+        std::swap(faces[i - 1], faces[static_cast<std::size_t>(Random::Range(0, static_cast<int>(i)))]);
     }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (MaJiang* tile = controller.majiangScriptList[i]) tile->ChangeModel(std::to_string(faces[i]));
+    }
+}
+
+float FitFieldOfView(float wideFov, float aspect) {
+    constexpr float kDesignAspect = 16.0f / 9.0f;
+    if (!(aspect > 0) || aspect >= kDesignAspect) return wideFov;
+    const float half = glm::radians(wideFov) / 2;
+    return glm::degrees(2 * std::atan(std::tan(half) * kDesignAspect / aspect));
 }
 
 MajiangAniController* BuildTable3DScene() {
@@ -179,7 +209,10 @@ MajiangAniController* BuildTable3DScene() {
     // the camera and its poses
     GameObject* cameraObject = Node("Main Camera", world, glm::vec3(0.0f));
     auto* camera = cameraObject->AddComponent<Camera3D>();
-    camera->fieldOfView = 42.0f;
+    auto* fit = cameraObject->AddComponent<FitCamera>();
+    fit->camera = camera;
+    fit->wideFov = 42.0f;
+    camera->fieldOfView = FitFieldOfView(fit->wideFov, static_cast<float>(Screen::width()) / std::max(1, Screen::height()));
     auto* cameras = world->AddComponent<CameraController>();
     cameras->mcamera = cameraObject;
     cameras->idlePosution = {0, 4.6f, 8.8f};

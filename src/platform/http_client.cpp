@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/main_thread.h"
+#include "platform/server_hold.h"
 
 namespace mj {
 namespace {
@@ -132,6 +133,10 @@ namespace {
 // Builds a transfer for `url`; a form makes it a multipart POST. Null with `error` set on failure.
 std::unique_ptr<detail::HttpTransfer> MakeTransfer(const std::string& url, const HttpOptions& options,
                                                    const HttpForm* form, std::string* error) {
+    if (!ServerHold::Reason().empty()) {
+        *error = ServerHold::Refusal();
+        return nullptr;
+    }
     GlobalInit();
     auto t = std::make_unique<detail::HttpTransfer>();
     t->easy = curl_easy_init();

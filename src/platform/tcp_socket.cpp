@@ -12,6 +12,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/server_hold.h"
+
 namespace mj {
 namespace {
 
@@ -63,6 +65,7 @@ void TcpSocket::Release() {
 }
 
 Status TcpSocket::Connect(const std::string& ip, int port, int timeoutMs) {
+    if (!ServerHold::Reason().empty()) return Error{ServerHold::Refusal()};
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     if (::inet_pton(AF_INET, ip.c_str(), &addr.sin_addr) != 1) {
@@ -121,6 +124,7 @@ Status TcpSocket::Connect(const std::string& ip, int port, int timeoutMs) {
 }
 
 Status TcpSocket::SendAll(std::string_view bytes, int timeoutMs) {
+    if (!ServerHold::Reason().empty()) return Error{ServerHold::Refusal()};
     std::string error;
     int fd = Acquire(&error);
     if (fd < 0) return Error{error};

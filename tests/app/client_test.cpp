@@ -1,6 +1,7 @@
 // The built mahjong-client run headless: its screenshot, its scene dump and a scripted tap.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,6 +207,65 @@ TEST(ClientTest, BadArgumentsAndScriptsFailWithUsage) {
     EXPECT_NE(script.output.find("line 1"), std::string::npos) << script.output;
     ClientRun scene = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--scene", "nowhere"});
     EXPECT_EQ(scene.exitCode, 2);
+}
+
+// scripts/run-client builds the client's target (which brings the sound clips it
+// plays), not every test and benchmark; scripts/build without a target builds all.
+// The scripts run in a copy of the tree with cmake, the setup and the client stubbed.
+TEST(ClientTest, RunClientBuildsOnlyTheClientAndBuildWithoutATargetBuildsAll) {
+    const char* source = std::getenv("MJ_SOURCE_DIR");
+    if (!source) GTEST_SKIP() << "MJ_SOURCE_DIR is not set";
+    test::TempDir dir;
+    const std::string root = dir.File("tree"), bin = dir.File("bin"), calls = dir.File("calls.txt");
+    for (const std::string& d : {root, root + "/scripts", root + "/build", bin}) ASSERT_TRUE(Files::MakeDirectories(d));
+    for (const char* script : {"run-client", "build"}) {
+        auto text = Files::ReadText(std::string(source) + "/scripts/" + script);
+        ASSERT_TRUE(text) << script;
+        ASSERT_TRUE(Files::WriteText(root + "/scripts/" + script, text.value()));
+    }
+    auto stub = [&](const std::string& path, const std::string& body) {
+        ASSERT_TRUE(Files::WriteText(path, "#!/bin/sh\n" + body + "\n"));
+        ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    };
+    stub(root + "/scripts/setup", "exit 0");
+    stub(bin + "/cmake", "echo \"cmake $*\" >> " + calls);
+    stub(root + "/build/mahjong-client", "echo \"client $*\" >> " + calls);
+    for (const char* script : {"run-client", "build"}) ASSERT_EQ(::chmod((root + "/scripts/" + script).c_str(), 0755), 0);
+    const std::string path = bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    ClientRun run = RunProgram(dir, {"env", "PATH=" + path, root + "/scripts/run-client", "--headless"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string log = Files::ReadText(calls).value_or("");
+    EXPECT_NE(log.find("cmake --build " + root + "/build -j"), std::string::npos) << log;
+    EXPECT_NE(log.find(" --target mahjong-client\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("client --assets " + root + "/build/assets --headless"), std::string::npos) << log;
+    ASSERT_TRUE(Files::WriteText(calls, ""));
+    run = RunProgram(dir, {"env", "PATH=" + path, root + "/scripts/build", root + "/build", "-DX=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    log = Files::ReadText(calls).value_or("");
+    EXPECT_NE(log.find("-DX=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("cmake --build " + root + "/build -j"), std::string::npos) << log;
+    EXPECT_EQ(log.find("--target"), std::string::npos) << log;
+}
+
+// A font named on the command line that cannot be opened is refused; one from the
+// settings gives way to the default font, which the warning names.
+TEST(ClientTest, AFontThatCannotBeOpenedIsRefusedOrReplacedByTheDefault) {
+    test::TempDir dir;
+    ASSERT_TRUE(Files::WriteText(dir.File("not-a-font.ttf"), "plain text, no font"));
+    for (const std::string& font : {dir.File("missing.ttf"), dir.File("not-a-font.ttf"), dir.path()}) {
+        ClientRun run = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--font", font,
+                                        "--screenshot", dir.File("shot.png")});
+        EXPECT_EQ(run.exitCode, 2) << font << run.output;
+        EXPECT_NE(run.output.find("cannot open the font " + font), std::string::npos) << run.output;
+        EXPECT_FALSE(Files::Exists(dir.File("shot.png"))) << "the client ran on";
+    }
+    ClientRun set = RunClient(dir, {"--headless", "--frames", "1", "--data", dir.File("data"), "--set",
+                                    "font.path=" + dir.File("missing.ttf")});
+    EXPECT_EQ(set.exitCode, 0) << set.output;
+    EXPECT_NE(set.output.find(std::string("using ") + "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" + " instead"),
+              std::string::npos)
+        << set.output;
+    EXPECT_EQ(set.output.find("cannot open the font /usr/share"), std::string::npos) << set.output;
 }
 
 }  // namespace

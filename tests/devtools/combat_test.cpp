@@ -19,7 +19,14 @@
 #include "platform/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
+#include "connection/test_loom.h"
+#include "platform/server_hold.h"
+#include "platform/tcp_socket.h"
+#include "platform/ui/selectable.h"
+#include "support/game_server.h"
 #include "support/harness.h"
+#include "support/http_server.h"
+#include "table/controller/click_ui_action.h"
 #include "table/base/tile_util.h"
 #include "table/controller/game_scene.h"
 #include "table/controller/ui_manager.h"
@@ -175,9 +182,115 @@ TEST_F(Combat, TheShippedHandIsWatchedFromTheRecordingPlayersSeat) {
     }
     // At the end the bottom row lays open that same winning hand.
     EXPECT_EQ(BottomTiles(true), steps.back());
-    // Leaving the watch gives the id back.
+    // The recording's end gave the id back; leaving the watch leaves it so.
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
     DestroyImmediate(p->gameObject());
     EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
+}
+
+// A watch from a client that is not signed in, beside a loopback game server
+// (connected before the watch) and the servlets' HTTP server: while the recording
+// plays under the borrowed id nothing reaches either server; once it ends, the id
+// is the client's own again and requests go out under it.
+TEST_F(Combat, AWatchSendsNothingUnderTheBorrowedIdAndGivesItBackAtTheEnd) {
+    TestHttpServer http;
+    http.ServeText("/gameLzMahjong/UserReleaseRoomServlet", "100");
+    ScriptedGameServer game;
+    ConstInfo::ip = std::string("127.0.0.1");
+    ConstInfo::servletPort = http.port();
+    ConstInfo::port = game.port();
+    OnlineGameInfo::uid = -1;
+    GameObject* root = GameObject::Create("NetworkRoot");
+    auto* loom = root->AddComponent<TestLoom>();
+    h.Frames(1);
+    ASSERT_TRUE(loom->Connect());
+    ASSERT_TRUE(game.WaitForConnections(1));
+
+    Settings::Set("devtools.combatPlaybackUid", 1001);
+    const double start = h.engine().time();
+    CombatPlaybackSystem* p = Play(ReadAll(SourceDir() + "/recordings/four_player_hand.txt"));
+    Settings::ResetToDefaults();
+    h.Frames(1);
+    ASSERT_EQ(OnlineGameInfo::uid.load(), 1001);
+    EXPECT_TRUE(p->borrowsUid());
+    GameObject* settings = GameObject::FindInScene("Canvas")->FindDeep("settingPanel");
+    ASSERT_NE(settings, nullptr);
+    GameObject* quitButton = settings->FindDeep("btnForceQuit");
+    ASSERT_NE(quitButton, nullptr);
+    // the request the button made last
+    std::shared_ptr<HttpRequest> quit;
+    auto pressQuit = [&] {
+        settings->SetActive(true);
+        for (ClickUIAction* a : GameObject::FindInScene("Canvas")->GetComponentsInChildren<ClickUIAction>(true)) {
+            a->lastQuitRequest.reset();
+        }
+        quitButton->GetComponent<Button>()->Press();
+        for (ClickUIAction* a : GameObject::FindInScene("Canvas")->GetComponentsInChildren<ClickUIAction>(true)) {
+            if (a->lastQuitRequest) quit = a->lastQuitRequest;
+        }
+        ASSERT_NE(quit, nullptr);
+        ASSERT_TRUE(h.StepUntil([&] { return quit->done(); }, 5.0, 0.0f));
+        settings->SetActive(false);
+    };
+    // 强制退出 and 准备 while the hand plays, and a fresh connection
+    h.Advance(5);
+    ASSERT_FALSE(p->stepQueue.empty());
+    ASSERT_NO_FATAL_FAILURE(pressQuit());
+    EXPECT_FALSE(quit->ok());
+    EXPECT_NE(quit->error().find("no server while a recording plays as user 1001"), std::string::npos) << quit->error();
+    loom->SocketSendMessage(R"({"method":"responseReady"})" "\r\n");
+    TcpSocket fresh;
+    EXPECT_FALSE(fresh.Connect("127.0.0.1", game.port(), 1000));
+    h.engine().StepFrames(5, 0.0f);
+    while (!p->stepQueue.empty()) h.Advance(0.5);
+    EXPECT_TRUE(http.Requests().empty()) << http.Requests()[0].path << "?" << http.Requests()[0].query;
+    EXPECT_TRUE(game.Lines().empty()) << game.Lines()[0];
+    EXPECT_FALSE(game.WaitForConnections(2, 0.2));
+
+    // the end: the id is the client's own, and requests go out under it
+    EXPECT_FALSE(p->borrowsUid());
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
+    // the hand ends at about 22 s; the ready button shows about 6 s later (as the README says)
+    EXPECT_NEAR(h.engine().time() - start, 22, 0.6);
+    GameObject* ready = UIManager::_instance->readyBtn.get();
+    ASSERT_NE(ready, nullptr);
+    h.Advance(start + 27 - h.engine().time());
+    EXPECT_FALSE(ready->activeSelf());
+    h.Advance(1.5);
+    EXPECT_TRUE(ready->activeSelf());
+    h.Advance(10);
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
+    ASSERT_NO_FATAL_FAILURE(pressQuit());
+    auto requests = http.RequestsTo("/gameLzMahjong/UserReleaseRoomServlet");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Param("id"), "-1");
+}
+
+// A line the replay cannot read stops the chain and gives the id back; a ReStart borrows it again.
+TEST_F(Combat, AChainStoppedOnABadLineGivesTheIdBack) {
+    OnlineGameInfo::uid = -1;
+    Settings::Set("devtools.combatPlaybackUid", 1001);
+    CombatPlaybackSystem* p = Play(std::string(R"({"time":1.0,"method":"RecordTime"})") + "\n" +
+                                   R"({"time":2.0,"method":"RecordTime"})" + "\nnot a line\n" +
+                                   R"({"method":"onShowReady","index":1,"number":2})");
+    Settings::ResetToDefaults();
+    h.Frames(1);
+    EXPECT_EQ(OnlineGameInfo::uid.load(), 1001);  // waiting for the second time line
+    h.Advance(1.1);
+    EXPECT_TRUE(h.log().Contains("recorded line not read: not a line"));
+    EXPECT_EQ(p->stepQueue.size(), 2u);
+    EXPECT_FALSE(p->borrowsUid());
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
+    EXPECT_TRUE(ServerHold::Reason().empty());
+    // disabling during a wait gives it back too
+    p->stepQueue.clear();
+    p->ReStart();
+    EXPECT_TRUE(p->borrowsUid());
+    EXPECT_EQ(OnlineGameInfo::uid.load(), 1001);
+    h.Frames(1);
+    p->gameObject()->SetActive(false);
+    EXPECT_EQ(OnlineGameInfo::uid.load(), -1);
+    EXPECT_TRUE(ServerHold::Reason().empty());
 }
 
 TEST_F(Combat, TimeLinesPaceTheLinesBetweenThem) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,101 @@ TEST_F(Table3D, TheOpeningPoseReadsEveryOwnFaceAndADrawRightAfterTheDealDraws) {
             EXPECT_LT(f.bottom, barTop) << width << " tile " << k;  // clear of the button row
         }
         c->HideAllCard();
+    }
+}
+
+// The screen rectangle (pixels from the top left) a tile's box covers.
+struct BoxOnScreen {
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+};
+
+BoxOnScreen BoxOf(GameObject* tile) {
+    const glm::mat4 m = T(tile)->WorldMatrix();
+    const glm::vec3 half = tile->GetComponent<BoxRenderer3D>()->size / 2.0f;
+    BoxOnScreen b;
+    for (int k = 0; k < 8; ++k) {
+        glm::vec3 local{k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z};
+        glm::vec2 p = Camera3D::Main()->WorldToScreen(glm::vec3(m * glm::vec4(local, 1.0f)), Screen::width(),
+                                                      Screen::height()).screen;
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.top = std::min(b.top, p.y);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+    return b;
+}
+
+// After the deal and two draws, in the idle and the playing pose, on the wide and
+// the 4:3 screen: the whole own hand with both drawn tiles and every tile left in
+// the side walls lie inside the screen.
+TEST_F(Table3D, BothPosesShowTheHandWithTwoDrawsAndTheWallsOnEitherScreen) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        Screen::SetSize(width, height);
+        h.Frames(1);
+        if (c->majiangList[0]->parent() != c->directions[0]) {
+            c->Init();
+            GiveSetFaces(*c);
+            c->SortMajiang();
+        }
+        DealAll(0, 0);
+        for (int draw = 0; draw < 2; ++draw) {
+            c->PlayerGetCard();
+            h.Advance(3.1);
+        }
+        ASSERT_EQ(Hand(0)->childCount(), 16);
+        for (bool playing : {false, true}) {
+            if (playing) CameraController::_instance->OnGameStart();
+            h.Advance(0.6);
+            SCOPED_TRACE(std::to_string(width) + (playing ? " playing pose" : " idle pose"));
+            auto inside = [&](GameObject* tile) {
+                BoxOnScreen b = BoxOf(tile);
+                EXPECT_GE(b.left, 0.0f) << tile->name() << " under " << tile->parent()->name();
+                EXPECT_LE(b.right, static_cast<float>(width)) << tile->name() << " under " << tile->parent()->name();
+                EXPECT_GE(b.top, 0.0f) << tile->name();
+                EXPECT_LE(b.bottom, static_cast<float>(height)) << tile->name();
+            };
+            for (GameObject* tile : Hand(0)->Children()) inside(tile);
+            for (GameObject* wall : c->directions) {
+                for (GameObject* tile : wall->Children()) inside(tile);
+            }
+        }
+        c->HideAllCard();
+        CameraController::_instance->OnGameOver();
+        h.Advance(0.6);
+    }
+}
+
+// The faces of the ring come from a shuffled set: each code four times, and
+// neighbours in the wall (successive draws) rarely alike.
+TEST_F(Table3D, TheWallsFacesAreAShuffledFullSet) {
+    MaJiangData* data = MaJiangData::_instance;
+    ASSERT_NE(data, nullptr);
+    auto faceOf = [&](GameObject* tile) {
+        const glm::vec2 at = tile->GetComponent<MaJiang>()->mrender->materials[2].offset;
+        for (const auto& [name, offset] : data->matOffset) {
+            if (offset == at) return name;
+        }
+        return std::string();
+    };
+    std::vector<std::string> first;
+    for (int shuffle = 0; shuffle < 2; ++shuffle) {
+        c->Init();
+        GiveSetFaces(*c);
+        c->SortMajiang();
+        std::map<std::string, int> counts;
+        std::vector<std::string> ring;
+        int alike = 0;
+        for (int i = 0; i < 136; ++i) {
+            ring.push_back(faceOf(Tile(i)));
+            ++counts[ring.back()];
+            if (i > 0 && ring[i] == ring[i - 1]) ++alike;
+        }
+        EXPECT_EQ(counts.size(), 34u);
+        for (const auto& [name, n] : counts) EXPECT_EQ(n, 4) << name;
+        EXPECT_EQ(counts.count("blank"), 0u);
+        EXPECT_LT(alike, 20) << "neighbours alike in a set laid in order: 102";
+        if (shuffle == 0) first = ring;
+        else EXPECT_NE(ring, first) << "two shuffles laid the same walls";
     }
 }
 

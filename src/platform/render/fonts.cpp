@@ -90,6 +90,14 @@ void Fonts::SetPath(std::string path) {
 
 std::string Fonts::path() { return S().path; }
 
+Status Fonts::CanOpen(const std::string& path) {
+    if (!EnsureTtf()) return Error{std::string("the font library did not start: ") + TTF_GetError()};
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), 16, 0);
+    if (!font) return Error{"cannot open the font " + path + ": " + TTF_GetError()};
+    TTF_CloseFont(font);
+    return {};
+}
+
 void Fonts::SetBoldPath(std::string path) {
     CloseAll();
     S().boldPath = path.empty() ? std::string(kDefaultBoldPath) : std::move(path);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace mj {
@@ -17,6 +19,8 @@ public:
     // Font file for every later Get; closes the fonts opened so far.
     static void SetPath(std::string path);
     static std::string path();
+    // Whether `path` is a font file that can be opened (its regular face).
+    static Status CanOpen(const std::string& path);
     // Font file of the bold face; where it cannot be opened bold text uses
     // the regular face. Closes the fonts opened so far.
     static void SetBoldPath(std::string path);

@@ -111,6 +111,10 @@ struct DrawContext {
     long remakeBudget = 0;
     int fontOpens = 0;  // font sizes opened this frame
     int textRemakes = 0;  // texts with a stand-in rendered anew this frame
+    // A stand-in was drawn this frame (a picture or a text stretched from another
+    // size while its own waits for a later frame): the next frame must draw even
+    // when nothing on the screen changed, or the stand-in stays.
+    bool settling = false;
     std::vector<float> textWants, textWantsBefore;  // how far the texts waiting for that are stretched, this frame and last
     float textWantAtLeast = 0;  // this frame renders anew those stretched at least this far
     struct TextSeen {
@@ -119,6 +123,8 @@ struct DrawContext {
         long frame = -10;
         std::string key;       // its last rendering
         float keyScale = 0;    // the scale that rendering was made for
+        int drawnSize = 0;     // font size of the raster drawn this frame, first run
+        float drawnStretch = 0;  // and its stretch to the screen
     };
     std::unordered_map<const void*, TextSeen> textSeen;  // by text widget
     RenderStats stats;
@@ -325,6 +331,7 @@ struct DrawContext {
         // stretched stands in (null); a picture appearing is made at once
         if (moving) seen.moved = true;
         if (it == baked.end() && seen.moved && stretchable && !windowed && !quarters && !flipX && !flipY) {
+            settling = true;
             if (moving) return nullptr;
             Cached* made = Remade(tex, from, borders, dw, dh, key);
             if (made) seen.moved = false;
@@ -333,7 +340,10 @@ struct DrawContext {
         if (it == baked.end()) {
             long area = windowed ? static_cast<long>(window.w) * window.h : static_cast<long>(dw) * dh;
             long cost = area + static_cast<long>(from.w) * from.h;
-            if (cost > bakeBudget && bakeBudget < kBakePixelsPerFrame) return nullptr;
+            if (cost > bakeBudget && bakeBudget < kBakePixelsPerFrame) {
+                settling = true;
+                return nullptr;
+            }
             bakeBudget = std::max(0L, bakeBudget - cost);
             auto pixels = borders ? ResampleSliced(tex, from, borders[0], borders[1], borders[2], borders[3], dw, dh, window)
                                   : Resample(tex, from, dw, dh, window);
@@ -976,6 +986,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
 
     TextBlock block;
     block.runs = text.Runs();
+    block.cut = text.Cut();
     block.color = {c.r, c.g, c.b, 1};
     TextAnchor a = text.alignment();
     int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
@@ -1004,7 +1015,7 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
         }
         key += std::to_string(Byte(c.r)) + ',' + std::to_string(Byte(c.g)) + ',' + std::to_string(Byte(c.b)) + '|' +
                std::to_string(col) + '|' + std::to_string(block.wrapWidth) + '|' + std::to_string(block.maxHeight) +
-               '|' + std::to_string(block.lineSpacing);
+               '|' + std::to_string(block.lineSpacing) + (block.cut ? "|cut" : "");
         return key;
     };
     // the text at scale 1: a widget growing in an animation says the same at every scale
@@ -1027,6 +1038,12 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     // stretched far or its scale holds, the stretched one standing in meanwhile
     auto standIn = same && !seen.key.empty() && !ctx.texts.count(key) ? ctx.texts.find(seen.key) : ctx.texts.end();
     bool opens = ctx.fontOpens < kFontOpensPerFrame;
+    auto note = [&](float drawnStretch) {
+        const int size = block.runs.empty() ? 0 : block.runs[0].fontSize;
+        seen.drawnSize = static_cast<int>(std::lround(size / drawnStretch));
+        seen.drawnStretch = drawnStretch;
+        ctx.settling = true;
+    };
     if (standIn != ctx.texts.end()) {
         const float k = scale / seen.keyScale;
         const float want = std::max(k, 1 / k);
@@ -1034,10 +1051,12 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
         if (!moving || far) {
             if (want < ctx.textWantAtLeast || ctx.textRemakes >= kTextRemakesPerFrame) {
                 ctx.textWants.push_back(want);
+                note(k);
                 DrawTextBlock(ctx, standIn->second, p, c, caret, k, col, row);
                 return;
             }
         } else {
+            note(k);
             DrawTextBlock(ctx, standIn->second, p, c, caret, k, col, row);
             return;
         }
@@ -1096,6 +1115,9 @@ void DrawText(DrawContext& ctx, const Text& text, Color c, bool caret) {
     }
     seen.key = key;
     seen.keyScale = scale / stretch;
+    seen.drawnSize = block.runs.empty() ? 0 : block.runs[0].fontSize;
+    seen.drawnStretch = stretch;
+    if (stretch != 1) ctx.settling = true;
     DrawTextBlock(ctx, it->second, p, c, caret, stretch, col, row);
 }
 
@@ -1189,6 +1211,7 @@ void DrawScene(DrawContext& ctx, Color clearColor, const GameObject* subtree) {
     ctx.remakeBudget = kRemakePixelsPerFrame;
     ctx.fontOpens = 0;
     ctx.textRemakes = 0;
+    ctx.settling = false;
     // the most stretched of last frame's waiting texts go first
     std::swap(ctx.textWants, ctx.textWantsBefore);
     ctx.textWants.clear();
@@ -1378,7 +1401,7 @@ void Renderer::RenderFrame() {
     if (!ctx.surface) {
         // the window still shows the last frame: draw only when something changed
         std::uint64_t digest = FrameDigest(ctx);
-        if (impl_->shown && digest == impl_->shownDigest && shots.empty()) {
+        if (impl_->shown && digest == impl_->shownDigest && shots.empty() && !ctx.settling) {
             ctx.stats = {};  // the caches age only with frames drawn
             return;
         }
@@ -1449,6 +1472,14 @@ bool Renderer::vsynced() const { return impl_->vsync; }
 void Renderer::Invalidate() { impl_->shown = false; }
 SDL_Window* Renderer::window() const { return impl_->window; }
 const RenderStats& Renderer::stats() const { return impl_->main->stats; }
+
+Renderer::TextRaster Renderer::LastTextRaster(const GameObject* textObject) const {
+    const Text* text = textObject ? textObject->GetComponent<Text>() : nullptr;
+    auto& seen = impl_->main->textSeen;
+    auto it = text ? seen.find(text) : seen.end();
+    if (it == seen.end()) return {};
+    return {it->second.drawnSize, it->second.drawnStretch, it->second.frame};
+}
 
 void Renderer::Resize(int width, int height) {
     width = std::max(1, width);

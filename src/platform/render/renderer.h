@@ -87,6 +87,15 @@ public:
     SDL_Window* window() const;
 
     const RenderStats& stats() const;
+    // How the text widget on `textObject` was drawn in the last frame that drew it:
+    // the font size its first run was rasterised at and the stretch from that
+    // raster to the screen (1: drawn at its size). frame < 0: never drawn.
+    struct TextRaster {
+        int fontSize = 0;
+        float stretch = 0;
+        long frame = -1;
+    };
+    TextRaster LastTextRaster(const GameObject* textObject) const;
     // Drops every cached texture (they are rebuilt as needed).
     void ClearCaches();
 

@@ -98,6 +98,53 @@ struct Layout {
     int height = 0;
 };
 
+// The byte length of `s` without its last UTF-8 character.
+std::size_t WithoutLastCharacter(const std::string& s) {
+    std::size_t at = s.size();
+    while (at > 0) {
+        --at;
+        if ((static_cast<unsigned char>(s[at]) & 0xC0) != 0x80) break;
+    }
+    return at;
+}
+
+void PlaceSegments(Line& line, const std::vector<TextRun>& runs) {
+    int x = 0;
+    for (auto& seg : line.segments) {
+        seg.x = x;
+        seg.width = TextWidth(FontOf(runs[seg.run]), seg.text);
+        x += seg.width;
+    }
+    line.width = x;
+}
+
+// Ends the line with the ellipsis in its last run's style, taking characters
+// (and the spaces before the ellipsis) off its end until it fits `wrapWidth`.
+void EndWithEllipsis(Line& line, int lastRun, const std::vector<TextRun>& runs, int wrapWidth) {
+    if (line.segments.empty()) line.segments.push_back({lastRun, ""});
+    const int run = line.segments.back().run;
+    const int mark = TextWidth(FontOf(runs[run]), TextBlock::kEllipsis);
+    auto trimSpaces = [&] {
+        while (!line.segments.empty()) {
+            std::string& t = line.segments.back().text;
+            while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+            if (!t.empty() || line.segments.size() == 1) break;
+            line.segments.pop_back();
+        }
+    };
+    trimSpaces();
+    PlaceSegments(line, runs);
+    while (wrapWidth > 0 && line.width + mark > wrapWidth && !line.segments.back().text.empty()) {
+        std::string& t = line.segments.back().text;
+        t.resize(WithoutLastCharacter(t));
+        if (t.empty() && line.segments.size() > 1) line.segments.pop_back();
+        trimSpaces();
+        PlaceSegments(line, runs);
+    }
+    line.segments.back().text += TextBlock::kEllipsis;
+    PlaceSegments(line, runs);
+}
+
 Layout LayOut(const TextBlock& block) {
     Layout layout;
     layout.runs = block.runs;
@@ -111,6 +158,7 @@ Layout LayOut(const TextBlock& block) {
     }
 
     std::vector<std::vector<Token*>> lines(1);
+    bool dropped = false;
     int lineWidth = 0;
     bool hasContent = false;
     for (auto& t : tokens) {
@@ -154,19 +202,19 @@ Layout LayOut(const TextBlock& block) {
             line.height = f ? TTF_FontLineSkip(f) : size;
             line.ascent = f ? TTF_FontAscent(f) : size;
         }
-        int x = 0;
-        for (auto& seg : line.segments) {
-            seg.x = x;
-            seg.width = TextWidth(FontOf(layout.runs[seg.run]), seg.text);
-            x += seg.width;
-        }
-        line.width = x;
+        PlaceSegments(line, layout.runs);
         line.height = static_cast<int>(std::lround(line.height * block.lineSpacing));
-        if (block.maxHeight > 0 && !layout.lines.empty() && layout.height + line.height > block.maxHeight) break;
-        layout.width = std::max(layout.width, line.width);
+        if (block.maxHeight > 0 && !layout.lines.empty() && layout.height + line.height > block.maxHeight) {
+            dropped = true;
+            break;
+        }
         layout.height += line.height;
         layout.lines.push_back(std::move(line));
     }
+    if ((dropped || block.cut) && !layout.lines.empty()) {
+        EndWithEllipsis(layout.lines.back(), static_cast<int>(layout.runs.size()) - 1, layout.runs, block.wrapWidth);
+    }
+    for (const Line& line : layout.lines) layout.width = std::max(layout.width, line.width);
     return layout;
 }
 
@@ -186,6 +234,15 @@ TextBlock TextBlock::Plain(std::string text, int size, Color color, bool bold) {
 Vec2 MeasureText(const TextBlock& block) {
     Layout l = LayOut(block);
     return {static_cast<float>(l.width), static_cast<float>(l.height)};
+}
+
+std::vector<std::string> LaidOutLines(const TextBlock& block) {
+    std::vector<std::string> out;
+    for (const Line& line : LayOut(block).lines) {
+        out.emplace_back();
+        for (const Segment& seg : line.segments) out.back() += seg.text;
+    }
+    return out;
 }
 
 SDL_Surface* RenderTextSurface(const TextBlock& block) {

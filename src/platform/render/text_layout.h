@@ -20,6 +20,10 @@ struct TextBlock {
     int wrapWidth = 0;          // break lines wider than this; <= 0: only at '\n'
     float lineSpacing = 1.0f;
     int maxHeight = 0;          // > 0: drop the lines below this height (the first line always stays)
+    bool cut = false;           // the runs are the start of a longer text (Text::Cut)
+    // A block whose lines are dropped or whose runs were cut ends its last line
+    // shown with kEllipsis, characters taken off that line until it fits the wrap width.
+    static constexpr const char* kEllipsis = "…";
 
     // One run of plain text.
     static TextBlock Plain(std::string text, int size, Color color, bool bold = false);
@@ -31,5 +35,8 @@ SDL_Surface* RenderTextSurface(const TextBlock& block);
 
 // The size the block would take, without rendering it.
 Vec2 MeasureText(const TextBlock& block);
+
+// The text of each line as it is drawn.
+std::vector<std::string> LaidOutLines(const TextBlock& block);
 
 }  // namespace mj

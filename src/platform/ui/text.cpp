@@ -1,6 +1,7 @@
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,8 @@
 namespace mj {
 
 namespace {
+
+std::atomic<std::size_t> g_piecesParsed{0};
 
 enum class TagKind { Bold, Italic, Size, Color };
 
@@ -133,6 +136,7 @@ std::vector<Token> Tokenize(std::string_view text) {
             pos = lt + len;
         }
     }
+    g_piecesParsed.fetch_add(tokens.size(), std::memory_order_relaxed);
     // Pair each closing tag with the innermost open tag of its kind.
     std::vector<size_t> open;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -197,6 +201,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize, bool
     }
     return runs;
 }
+
+std::size_t RichTextPiecesParsed() { return g_piecesParsed.load(std::memory_order_relaxed); }
 
 std::string StripRichText(std::string_view text) {
     std::string out;
@@ -303,13 +309,16 @@ void Text::SetSupportRichText(bool on) {
     SetDirty();
 }
 
-std::vector<TextRun> Text::Runs() const {
-    bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+const Text::Shown& Text::Parsed() const {
     const std::size_t limit = ShownLimit();
+    if (shown_.version == version() && shown_.limit == limit) return shown_;
+    shown_ = Shown{version(), limit, {}, false};
+    const bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     if (supportRichText_) {
         // Tags take bytes but no room: parse a prefix with room for them, then cut the shown characters.
         std::string_view head = Utf8Prefix(text_, limit * 2 + 256);
         std::vector<TextRun> runs = ParseRichText(head, fontSize_, bold(), italic);
+        shown_.cut = head.size() < text_.size();
         std::size_t left = limit;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             std::size_t count = 0;
@@ -317,20 +326,28 @@ std::vector<TextRun> Text::Runs() const {
             if (bytes < runs[i].text.size()) {
                 runs[i].text.resize(bytes);
                 runs.resize(bytes == 0 ? i : i + 1);
+                shown_.cut = true;
                 break;
             }
             left -= count;
         }
-        return runs;
+        shown_.runs = std::move(runs);
+        return shown_;
     }
-    if (text_.empty()) return {};
+    if (text_.empty()) return shown_;
     TextRun r;
     r.text = std::string(Utf8Prefix(text_, limit));
+    shown_.cut = r.text.size() < text_.size();
     r.bold = bold();
     r.italic = italic;
     r.fontSize = fontSize_;
-    return {r};
+    shown_.runs.push_back(std::move(r));
+    return shown_;
 }
+
+const std::vector<TextRun>& Text::Runs() const { return Parsed().runs; }
+
+bool Text::Cut() const { return Parsed().cut; }
 
 std::string Text::DisplayedText() const {
     std::string out;

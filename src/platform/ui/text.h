@@ -1,6 +1,8 @@
 // Text: a label graphic with size, alignment, wrapping and rich-text colour, bold and size tags.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,9 @@ struct TextRun {
 // opening, are kept as literal text. Adjacent runs of one style are merged;
 // empty runs are dropped.
 std::vector<TextRun> ParseRichText(std::string_view text, int baseFontSize, bool baseBold = false, bool baseItalic = false);
+// Pieces (tags and literal stretches) ParseRichText has read since the process
+// started; the cost of parsing, for the tests that bound it.
+std::size_t RichTextPiecesParsed();
 // The text with every recognised tag removed.
 std::string StripRichText(std::string_view text);
 // The first `maxCharacters` UTF-8 characters of `text` (a broken sequence counts per byte).
@@ -81,8 +86,13 @@ public:
     void SetSupportRichText(bool on);
 
     // What to draw: the parsed runs, or one literal run when rich text is off,
-    // cut on a whole UTF-8 character to ShownLimit() characters.
-    std::vector<TextRun> Runs() const;
+    // cut on a whole UTF-8 character to ShownLimit() characters. Only a prefix
+    // of the text is parsed, and only again when the text, its style or its
+    // limit changed.
+    const std::vector<TextRun>& Runs() const;
+    // Whether Runs() left characters of the text out (the layout then ends the
+    // last line shown with "…").
+    bool Cut() const;
     // The most characters this label can show in its rectangle: a column per
     // narrowest glyph (a quarter of the font size), a row per line. An edge
     // that overflows reaches kOverflowReach units past the rectangle.
@@ -101,6 +111,15 @@ private:
     HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
     bool supportRichText_ = true;
+
+    struct Shown {
+        std::uint64_t version = 0;  // of the graphic when made; 0: never
+        std::size_t limit = 0;
+        std::vector<TextRun> runs;
+        bool cut = false;
+    };
+    const Shown& Parsed() const;
+    mutable Shown shown_;
 };
 
 }  // namespace mj

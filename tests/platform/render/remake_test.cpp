@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -165,6 +167,44 @@ TEST_F(RemakeTest, AGrownPanelsTextsAreRenderedAnewAFewAFrameAndEndAsDrawnFromSc
         for (int x = 0; x < kW; ++x) differ += !Near(settled->GetPixel(x, y), fresh->GetPixel(x, y), 2);
     }
     EXPECT_EQ(differ, 0) << "pixels unlike the text drawn from scratch";
+}
+
+// In a window a frame that would draw what the window shows is skipped. A
+// panel that stops growing leaves texts drawn from a stretched stand-in: the
+// frames after it still draw until every text is rasterised at its own size.
+TEST(WindowedRemakeTest, TextsLeftStretchedByAnOpeningAnimationEndAtTheirSize) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    test::Harness h;
+    auto made = Renderer::Create({.width = kW, .height = kH, .window = true, .vsync = false});
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!made) GTEST_SKIP() << "no off-screen window: " << made.error();
+    std::unique_ptr<Renderer> renderer = std::move(made).value();
+    renderer->Attach(h.engine());
+    GameObject* panel = GameObject::Create("panel");
+    std::vector<GameObject*> texts;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* o = GameObject::Create("t" + std::to_string(i), panel);
+        o->SetLocalPosition({640, 100.0f + i * 45, 0});
+        o->SetSize({900, 40});
+        auto* t = o->AddComponent<Text>();
+        t->SetText("第" + std::to_string(i + 1) + "名 奖励于次日发放 " + std::to_string(i * 1000));
+        t->SetFontSize(26 + i % 3);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        texts.push_back(o);
+    }
+    for (float s : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f}) {
+        panel->SetLocalScale(Vec3{s, s, 1});
+        panel->SetLocalPosition({640 * (1 - s), 360 * (1 - s), 0});
+        h.Frames(1);
+    }
+    h.Advance(4.5);
+    for (GameObject* o : texts) {
+        Renderer::TextRaster r = renderer->LastTextRaster(o);
+        EXPECT_GE(r.frame, 0) << o->name();
+        EXPECT_EQ(r.fontSize, o->GetComponent<Text>()->fontSize()) << o->name();
+        EXPECT_FLOAT_EQ(r.stretch, 1.0f) << o->name();
+    }
+    renderer.reset();
 }
 
 }  // namespace

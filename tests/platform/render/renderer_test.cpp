@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/render/fonts.h"
 #include "platform/render/resample.h"
+#include "platform/render/text_layout.h"
 #include "platform/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -303,6 +304,37 @@ TEST_F(RendererTest, UnchangedTextIsNotRenderedAgain) {
     texts[3]->SetAlpha(0.5f);  // a fade changes no pixels of the text itself
     h.Frames(1);
     EXPECT_EQ(renderer->stats().textRenders, 1);
+}
+
+// A long chat line in a one-line bubble: drawn as its start and "…", parsed once for all frames.
+TEST_F(RendererTest, ACutTextShowsAnEllipsisAndIsNotParsedAgainEachFrame) {
+    auto* bubble = Put<Text>("bubble", {160, 120}, {200, 30});
+    bubble->SetFontSize(20);
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "<color=#FFFFFF>碰</color>";
+    bubble->SetText(words);
+    auto cut = Frame();
+    const std::size_t parsed = RichTextPiecesParsed();
+    h.Frames(3);
+    EXPECT_EQ(RichTextPiecesParsed(), parsed) << "parsed again while nothing changed";
+    // the same bubble given what it showed, the mark included, draws the same pixels
+    TextBlock shown;
+    shown.runs = bubble->Runs();
+    shown.cut = true;
+    shown.wrapWidth = 200;
+    shown.maxHeight = 30;
+    std::vector<std::string> lines = LaidOutLines(shown);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0].size(), 3u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 3), TextBlock::kEllipsis);
+    bubble->SetText(lines[0]);
+    auto whole = Frame();
+    EXPECT_FALSE(bubble->Cut());
+    int differ = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) differ += cut->GetPixel(x, y) != whole->GetPixel(x, y);
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(RendererTest, RenderToTextureDrawsOnlyTheSubtreeAtTheGivenSize) {

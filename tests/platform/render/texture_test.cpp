@@ -307,5 +307,62 @@ TEST(TextLayoutTest, WrapsAtTheWidthAndBreaksBetweenCjkCharacters) {
     EXPECT_EQ(MeasureText(TextBlock::Plain("", 20, Color{})).y, 0);
 }
 
+// A text that goes on past what is shown ends its last line with "…", inside the width.
+TEST(TextLayoutTest, ACutTextEndsItsLastLineWithAnEllipsisThatFits) {
+    const std::string ellipsis = TextBlock::kEllipsis;
+    auto endsWith = [&](const std::string& s) {
+        return s.size() >= ellipsis.size() && s.compare(s.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+    };
+    TextBlock line = TextBlock::Plain("一二三四五六七八九十", 20, Color{});
+    const Vec2 full = MeasureText(line);
+    const int lineHeight = static_cast<int>(full.y);
+    struct Case {
+        const char* what;
+        std::string text;
+        int wrapWidth, maxHeight;
+        bool cut;
+        int lines;
+        bool ellipsis;
+    } cases[] = {
+        {"lines dropped below the rectangle", "一二三四五六七八九十一二三四五六七八九十", static_cast<int>(full.x / 2), lineHeight * 2,
+         false, 2, true},
+        {"words dropped", "alpha beta gamma delta epsilon zeta eta theta", static_cast<int>(full.x / 2), lineHeight, false, 1,
+         true},
+        {"the runs were cut, all of them shown", "一二三", 0, 0, true, 1, true},
+        {"a cut text on a full line", "一二三四五六七八九十", static_cast<int>(full.x), lineHeight, true, 1, true},
+        {"everything shown", "一二三四五", static_cast<int>(full.x), lineHeight * 2, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextBlock b = TextBlock::Plain(c.text, 20, Color{});
+        b.wrapWidth = c.wrapWidth;
+        b.maxHeight = c.maxHeight;
+        b.cut = c.cut;
+        std::vector<std::string> lines = LaidOutLines(b);
+        ASSERT_EQ(static_cast<int>(lines.size()), c.lines);
+        EXPECT_EQ(endsWith(lines.back()), c.ellipsis) << lines.back();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_FALSE(endsWith(lines[i])) << lines[i];
+        if (c.wrapWidth > 0) {
+            EXPECT_LE(MeasureText(b).x, c.wrapWidth);
+        }
+        // what is shown is the text's start, cut on a whole character
+        std::string shown;
+        for (const auto& l : lines) shown += l;
+        if (c.ellipsis) shown.resize(shown.size() - ellipsis.size());
+        std::string plain;
+        for (char ch : c.text) {
+            if (ch != ' ') plain += ch;
+        }
+        std::string shownPlain;
+        for (char ch : shown) {
+            if (ch != ' ') shownPlain += ch;
+        }
+        EXPECT_EQ(plain.compare(0, shownPlain.size(), shownPlain), 0) << shown;
+        if (!c.cut) {
+            EXPECT_EQ(shownPlain.size() < plain.size(), c.ellipsis) << "the mark stands for what is left out";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mj

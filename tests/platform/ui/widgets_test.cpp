@@ -1,6 +1,7 @@
 // Buttons, toggles and toggle groups, input fields, rich text and the canvas scaler.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,62 @@ TEST(TextCutTest, WhatIsLaidOutIsCutOnAWholeCharacterToWhatTheLabelShows) {
             EXPECT_EQ(text->DisplayedText(), rich ? piece + "x" : "<b>" + piece + "</b>x");
         }
     }
+}
+
+// A chat bubble given 800 KB of tagged text parses what it can show, once.
+TEST(TextCutTest, AHugeTaggedTextIsParsedOnlyAsFarAsItsLabelShowsAndOnlyOnce) {
+    Harness h;
+    GameObject* o = GameObject::Create("bubble");
+    o->SetSize({400, 50});
+    auto* text = o->AddComponent<Text>();
+    text->SetFontSize(20);
+    const std::string piece = "<color=red>碰</color>";  // three pieces: two tags and a character
+    std::string huge;
+    while (huge.size() < 800 * 1024) huge += piece;
+    const std::size_t wholePieces = huge.size() / piece.size() * 3;
+    text->SetText(huge);
+    const std::size_t before = RichTextPiecesParsed();
+    const std::vector<TextRun>& runs = text->Runs();
+    const std::size_t parsed = RichTextPiecesParsed() - before;
+    ASSERT_FALSE(runs.empty());
+    EXPECT_TRUE(runs[0].hasColor);
+    EXPECT_TRUE(text->Cut());
+    EXPECT_GT(parsed, 0u);
+    EXPECT_LE(parsed, 3 * (2 * text->ShownLimit() + 256)) << "of " << wholePieces;
+    // drawn again unchanged: nothing is parsed again
+    for (int draw = 0; draw < 3; ++draw) {
+        text->Runs();
+        text->DisplayedText();
+        text->Cut();
+    }
+    EXPECT_EQ(RichTextPiecesParsed() - before, parsed);
+    // a change of text, style or rectangle parses anew
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {{"text", [&] { text->SetText(huge + "x"); }},
+                   {"font size", [&] { text->SetFontSize(24); }},
+                   {"rectangle", [&] { o->SetSize({200, 50}); }},
+                   {"rich text off", [&] { text->SetSupportRichText(false); }}};
+    for (const Change& c : changes) {
+        const std::size_t was = RichTextPiecesParsed();
+        const std::string shownBefore = text->DisplayedText();
+        c.apply();
+        const std::string shownAfter = text->DisplayedText();
+        if (text->supportRichText()) {
+            EXPECT_GT(RichTextPiecesParsed(), was) << c.what;
+        } else {
+            EXPECT_EQ(shownAfter.rfind("<color=red>", 0), 0u) << c.what;
+        }
+        if (std::string(c.what) == "rectangle") {
+            EXPECT_LT(shownAfter.size(), shownBefore.size()) << c.what;
+        }
+    }
+    // a text that fits is not cut
+    text->SetSupportRichText(true);
+    text->SetText(piece + piece);
+    EXPECT_FALSE(text->Cut());
+    EXPECT_EQ(text->DisplayedText(), "碰碰");
 }
 
 TEST(TextCutTest, Utf8PrefixKeepsWholeCharactersAndCountsBrokenBytesSingly) {
