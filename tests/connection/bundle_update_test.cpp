@@ -243,6 +243,7 @@ TEST_F(BundleTest, TheSetDownloadsAFewAtATimeStraightToFiles) {
     EXPECT_EQ(LocalVersion(), 3);
     EXPECT_EQ(lobby->bundles.downloads().peakRunning(), BundleUpdate::kConcurrentDownloads);
     EXPECT_LE(cloud.PeakConcurrent(), BundleUpdate::kConcurrentDownloads);
+    EXPECT_LE(BundleUpdate::kConcurrentDownloads, 4) << "a few at a time, not the set at once";
     EXPECT_EQ(HttpClient::Counters().largestBodyHeld, 0u) << "no bundle, not even the version, was held in memory";
     EXPECT_TRUE(PartFiles().empty());
     EXPECT_EQ(lobby->completions, 1);
@@ -251,9 +252,9 @@ TEST_F(BundleTest, TheSetDownloadsAFewAtATimeStraightToFiles) {
 TEST_F(BundleTest, OversizedAndInterruptedBundlesKeepTheOldFiles) {
     InstallSet("2");
     ServeSet("3");
-    // A whole, valid bundle one byte over the cap, announced and chunked.
+    // A whole, valid bundle just over the 16 MiB cap, announced and chunked.
     std::string picture = Jpg(0x336699FF);
-    std::string filler(BundleUpdate::kBundleMaxBytes, 'z');
+    std::string filler(std::size_t{16} << 20, 'z');
     std::string big = Zip({{"page1.jpg", picture}, {"mark.txt", "3"}, {"filler.bin", filler}}, true);
     ASSERT_GT(big.size(), BundleUpdate::kBundleMaxBytes);
     ASSERT_LT(big.size(), BundleUpdate::kBundleMaxBytes + (std::size_t{1} << 20));

@@ -81,7 +81,8 @@ TEST_F(HeadPicture, OversizedAnswersAndPicturesAreNotShown) {
     // also when it passes the head-picture cap by a byte, sent with or without a length.
     cloud.ServeBytes("/padded.png", Png(96, 96) + std::string(std::size_t{9} << 20, '\0'), "image/png");
     std::string small = Png(96, 96);
-    std::string justOver = small + std::string(kHeadPictureMaxBytes + 1 - small.size(), '\0');
+    std::string justOver = small + std::string((std::size_t{2} << 20) + 1 - small.size(), '\0');
+    ASSERT_GT(justOver.size(), kHeadPictureMaxBytes);
     cloud.ServeBytes("/just-over.png", justOver, "image/png");
     cloud.Serve("/chunked.png", HttpRoute{200, justOver, "image/png", 0, true});
     cloud.ServeBytes("/big.png", Png(1500, 8), "image/png");

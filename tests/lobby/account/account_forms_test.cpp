@@ -363,7 +363,8 @@ TEST_F(AccountTest, ActivityAndInvitationPicturesOverTheirCapAreRefused) {
     art.Fill(0x00FF00FF);
     auto png = art.EncodeToPNG().value();
     std::string padded(png.begin(), png.end());
-    padded += std::string(kSharePictureMaxBytes + 1 - padded.size(), '\0');
+    padded += std::string((std::size_t{8} << 20) + 1 - padded.size(), '\0');
+    ASSERT_GT(padded.size(), kSharePictureMaxBytes);
     const std::string kActivity = "/gameLzMahjong/awardimg/activity.jpg";
     http.ServeBytes(kActivity, padded, "image/png");
     http.ServeText("/gameLzMahjong/GetQrImageServlet", "ok");

@@ -207,7 +207,8 @@ TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
     http.ServeText(kRankPath, R"({"day":1,"daylist":[)" + rows + "]}");
     http.Serve("/heads/head.png", HttpRoute{200, Png(300, 240), "image/png", 5});
     std::string padded = Png(64, 64);
-    padded += std::string(kHeadPictureMaxBytes + 1 - padded.size(), '\0');
+    padded += std::string((std::size_t{2} << 20) + 1 - padded.size(), '\0');
+    ASSERT_GT(padded.size(), kHeadPictureMaxBytes);
     http.Serve("/heads/padded.png", HttpRoute{200, padded, "image/png", 5});
     Open(1);
     ASSERT_TRUE(AwaitThat([&] { return Text("awardRuleText").find("第三名") != std::string::npos; }));
@@ -242,6 +243,7 @@ TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
     EXPECT_EQ(HttpClient::Counters().refusedTooLarge, static_cast<long>(refused));
     EXPECT_LE(HttpClient::Counters().transfersPeak, kHeadPictureDownloads);
     EXPECT_LE(http.PeakConcurrent(), kHeadPictureDownloads);
+    EXPECT_LE(kHeadPictureDownloads, 8) << "a few at a time, not the board at once";
     EXPECT_LE(HttpClient::Counters().largestBodyHeld, kHeadPictureMaxBytes);
 }
 
