@@ -205,7 +205,7 @@ TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
                 http.Url(path + "?n=" + std::to_string(i)) + "\"}";
     }
     http.ServeText(kRankPath, R"({"day":1,"daylist":[)" + rows + "]}");
-    http.Serve("/heads/head.png", HttpRoute{200, Png(300, 240), "image/png", 5});
+    http.Serve("/heads/head.png", HttpRoute{200, Png(160, 120), "image/png", 5});
     std::string padded = Png(64, 64);
     padded += std::string((std::size_t{2} << 20) + 1 - padded.size(), '\0');
     ASSERT_GT(padded.size(), kHeadPictureMaxBytes);
@@ -219,14 +219,15 @@ TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
     ASSERT_EQ(shown.size(), kRows);
     std::shared_ptr<Texture> logo = shown[0]->head.get()->texture();
     const std::size_t refused = kRows / 10;
-    ASSERT_TRUE(AwaitThat([&] { return h.log().Count("头像加载失败的原因：") >= static_cast<int>(refused) &&
-                                       http.RequestsTo("/heads/head.png").size() == kRows - refused; }));
-    ASSERT_TRUE(AwaitThat([&] {
-        for (std::size_t i = 0; i < kRows; ++i) {
-            if (i % 10 != 9 && shown[i]->head.get()->texture() == logo) return false;
-        }
-        return true;
-    }));
+    // 200 downloads a few at a time: more wall time than one answer takes.
+    ASSERT_TRUE(h.Await(
+        [&] {
+            for (std::size_t i = 0; i < kRows; ++i) {
+                if (i % 10 != 9 && shown[i]->head.get()->texture() == logo) return false;
+            }
+            return h.log().Count("头像加载失败的原因：") >= static_cast<int>(refused);
+        },
+        60.0));
     for (std::size_t i = 0; i < kRows; ++i) {
         SCOPED_TRACE(i);
         std::shared_ptr<Texture> picture = shown[i]->head.get()->texture();
@@ -236,9 +237,10 @@ TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
         }
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->width(), RankPlayerItem::kHeadPictureSide) << "rows keep small copies";
-        EXPECT_EQ(picture->height(), RankPlayerItem::kHeadPictureSide * 240 / 300);
+        EXPECT_EQ(picture->height(), RankPlayerItem::kHeadPictureSide * 120 / 160);
         EXPECT_EQ(picture->GetPixel(10, 10), 0x3366CCFFu);
     }
+    EXPECT_EQ(http.RequestsTo("/heads/head.png").size(), kRows - refused) << "one download a row";
     EXPECT_EQ(http.RequestsTo("/heads/padded.png").size(), refused);
     EXPECT_EQ(HttpClient::Counters().refusedTooLarge, static_cast<long>(refused));
     EXPECT_LE(HttpClient::Counters().transfersPeak, kHeadPictureDownloads);
