@@ -2,13 +2,16 @@
 //
 // The lobby controller owns one BundleUpdate and runs its tasks. A bundle
 // named N is fetched from GetUrl() + "StreamingAssets/" + N and stored as the
-// file N in PathHelper::AppHotfixResPath(). Each download replaces its file
-// only once it arrived whole and reads as a bundle; "ver.hotpack" is written
-// last, and only when every other bundle of the set arrived, so a set that
-// was cut short is fetched again at the next start. Main thread only.
+// file N in PathHelper::AppHotfixResPath(). A few bundles download at once,
+// each streamed into "N.part" beside its file, never held in memory; the file
+// is replaced only once the download arrived whole and checks as a bundle.
+// "ver.hotpack" is renamed into place last, and only when every other bundle
+// of the set arrived, so a set that was cut short is fetched again at the
+// next start. Main thread only.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/http_client.h"
 #include "platform/task.h"
 
 namespace mj {
@@ -38,6 +42,16 @@ public:
         "page8.hotpack", "page9.hotpack", "pageten.hotpack",      "shareacting.hotpack", "tgy2.hotpack"};
     static constexpr std::string_view kVersionBundle = "ver.hotpack";
     static constexpr std::string_view kVersionText = "ver.txt";
+    static constexpr std::string_view kPartSuffix = ".part";  // a download in progress
+
+    // Each bundle carries one picture for the 1280x720 screen (a guide, hot or
+    // tutorial picture, at most a few MiB even as a full-HD PNG); 16 MiB is
+    // twice such a picture stored uncompressed. The version bundle holds a
+    // short text.
+    static constexpr std::size_t kBundleMaxBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kVersionBundleMaxBytes = std::size_t{64} << 10;
+    static constexpr int kConcurrentDownloads = 3;
+    static constexpr int kDownloadTimeoutMs = 60000;
 
     // The cloud storage endpoint's folder "lanshimj/".
     static std::string AssetBundleServerUrl();
@@ -66,6 +80,9 @@ public:
     // The version text inside a bundle's bytes or file; nothing when unreadable.
     static std::optional<int> VersionOf(const Bytes& bundleBytes);
     static std::optional<int> VersionOfFile(const std::string& path);
+    // Whether the file is a whole bundle: a consistent archive whose every
+    // asset reads back with its checksum; read in pieces, never whole.
+    static Status CheckBundleFile(const std::string& path);
 
     // Progress of the set's downloads.
     int downloadsStarted() const { return started_; }
@@ -73,16 +90,24 @@ public:
     int downloadsFailed() const { return failed_; }
     bool setComplete() const { return started_ > 0 && ended_ == started_; }
     bool checked() const { return checked_; }  // the cloud's version was read
+    const TransferQueue& downloads() const { return downloads_; }
+
+    BundleUpdate() = default;
+    ~BundleUpdate();
+    BundleUpdate(const BundleUpdate&) = delete;
+    BundleUpdate& operator=(const BundleUpdate&) = delete;
 
 private:
     void EndDownload(bool ok);
+    void DropPendingVersion();
 
     Component* owner_ = nullptr;
     int started_ = 0;
     int ended_ = 0;
     int failed_ = 0;
     bool checked_ = false;
-    Bytes pendingVersion_;  // the new "ver.hotpack", written once the rest arrived
+    TransferQueue downloads_{kConcurrentDownloads};
+    std::string pendingVersion_;  // the new "ver.hotpack"'s file, renamed once the rest arrived
 };
 
 // The sprite "<name>.jpg" of the bundle file "<name>.hotpack" in the bundle

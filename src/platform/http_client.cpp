@@ -1,8 +1,15 @@
 #include "platform/http_client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
 #include <mutex>
 
 #include "platform/engine.h"
@@ -22,6 +29,18 @@ std::string g_defaultCaFile;
 
 constexpr const char* kCancelled = "cancelled";
 
+std::atomic<long> g_transfersNow{0};
+std::atomic<long> g_transfersPeak{0};
+std::atomic<std::size_t> g_largestBody{0};
+std::atomic<long> g_refusedTooLarge{0};
+
+template <typename T>
+void RaiseTo(std::atomic<T>& peak, T value) {
+    T seen = peak.load();
+    while (seen < value && !peak.compare_exchange_weak(seen, value)) {
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -31,26 +50,71 @@ struct HttpTransfer {
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     std::string body;
+    std::size_t received = 0;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    std::string filePath;  // the body's file, when it goes to one
+    int fd = -1;
+    bool keepFile = false;
+    std::string fileError;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    HttpTransfer() = default;
+    HttpTransfer() {
+        RaiseTo(g_transfersPeak, ++g_transfersNow);
+    }
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;
     ~HttpTransfer() {
         if (easy) curl_easy_cleanup(easy);
         if (mime) curl_mime_free(mime);  // after the handle that used it
+        CloseFile();
+        if (!filePath.empty() && !keepFile) std::remove(filePath.c_str());
+        --g_transfersNow;
+    }
+
+    bool OpenFile(const std::string& path, std::string* error) {
+        filePath = path;
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            *error = "cannot write " + path + ": " + std::strerror(errno);
+            filePath.clear();  // not ours to remove
+            return false;
+        }
+        return true;
+    }
+
+    bool CloseFile() {
+        if (fd < 0) return true;
+        bool ok = ::close(fd) == 0;
+        fd = -1;
+        return ok;
+    }
+
+    bool WriteFile(const char* data, size_t n) {
+        while (n > 0) {
+            ssize_t w = ::write(fd, data, n);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                fileError = "cannot write " + filePath + ": " + std::strerror(errno);
+                return false;
+            }
+            data += w;
+            n -= static_cast<size_t>(w);
+        }
+        return true;
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<HttpTransfer*>(user);
         size_t n = size * count;
-        if (t->body.size() + n > t->maxBytes) {
+        if (t->received + n > t->maxBytes) {
             t->tooLarge = true;
             return 0;
         }
+        t->received += n;
+        if (t->fd >= 0) return t->WriteFile(data, n) ? n : 0;
         t->body.append(data, n);
+        RaiseTo(g_largestBody, t->body.size());
         return n;
     }
 
@@ -65,11 +129,15 @@ struct HttpTransfer {
         response.body = std::move(body);
         if (code != CURLE_OK) {
             if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                ++g_refusedTooLarge;
                 return "response larger than " + std::to_string(maxBytes) + " bytes";
             }
+            if (!fileError.empty()) return fileError;
             return errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         }
         if (status < 200 || status > 299) return "HTTP error " + std::to_string(status);
+        if (!CloseFile()) return "cannot write " + filePath;
+        keepFile = !filePath.empty();
         return {};
     }
 };
@@ -163,6 +231,7 @@ std::unique_ptr<detail::HttpTransfer> MakeTransfer(const std::string& url, const
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &detail::HttpTransfer::Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    if (!options.bodyFile.empty() && !t->OpenFile(options.bodyFile, error)) return nullptr;
 
     if (form) {
         t->mime = curl_mime_init(e);
@@ -305,6 +374,16 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
     return r;
 }
 
+HttpCounters HttpClient::Counters() {
+    return {g_transfersNow.load(), g_transfersPeak.load(), g_largestBody.load(), g_refusedTooLarge.load()};
+}
+
+void HttpClient::ResetCounters() {
+    g_transfersPeak = g_transfersNow.load();
+    g_largestBody = 0;
+    g_refusedTooLarge = 0;
+}
+
 void HttpClient::SetDefaultCaFile(std::string path) {
     std::lock_guard lock(g_caMutex);
     g_defaultCaFile = std::move(path);
@@ -313,6 +392,81 @@ void HttpClient::SetDefaultCaFile(std::string path) {
 std::string HttpClient::DefaultCaFile() {
     std::lock_guard lock(g_caMutex);
     return g_defaultCaFile;
+}
+
+CancelOnExit::~CancelOnExit() {
+    if (request_) request_->Cancel();
+}
+
+// ---- TransferQueue ----
+
+struct TransferQueue::State {
+    int limit = 1;
+    int running = 0;
+    int peak = 0;
+    std::uint64_t nextTicket = 1;
+    std::deque<std::uint64_t> waiting;
+
+    bool Waits(std::uint64_t ticket) const {
+        return std::find(waiting.begin(), waiting.end(), ticket) != waiting.end();
+    }
+    // A waiting ticket is let through when a place is free for it and for
+    // every ticket asked before it.
+    bool TryAdmit(std::uint64_t ticket) {
+        auto it = std::find(waiting.begin(), waiting.end(), ticket);
+        if (it == waiting.end()) return true;
+        if (it - waiting.begin() >= limit - running) return false;
+        waiting.erase(it);
+        peak = std::max(peak, ++running);
+        return true;
+    }
+};
+
+TransferQueue::TransferQueue(int limit) : state_(std::make_shared<State>()) { state_->limit = std::max(limit, 1); }
+
+TransferQueue::~TransferQueue() = default;
+
+TransferQueue::Turn TransferQueue::Ask() {
+    Turn turn;
+    turn.state_ = state_;
+    turn.ticket_ = state_->nextTicket++;
+    state_->waiting.push_back(turn.ticket_);
+    return turn;
+}
+
+int TransferQueue::limit() const { return state_->limit; }
+int TransferQueue::running() const { return state_->running; }
+int TransferQueue::waiting() const { return static_cast<int>(state_->waiting.size()); }
+int TransferQueue::peakRunning() const { return state_->peak; }
+
+TransferQueue::Turn::Turn(Turn&& other) noexcept
+    : state_(std::move(other.state_)), ticket_(std::exchange(other.ticket_, 0)) {}
+
+TransferQueue::Turn& TransferQueue::Turn::operator=(Turn&& other) noexcept {
+    if (this != &other) {
+        Release();
+        state_ = std::move(other.state_);
+        ticket_ = std::exchange(other.ticket_, 0);
+    }
+    return *this;
+}
+
+bool TransferQueue::Turn::held() const { return state_ && !state_->Waits(ticket_); }
+
+detail::WaitAwaiter TransferQueue::Turn::Wait() {
+    if (!state_) return WaitUntil([] { return true; });
+    return WaitUntil([state = state_, ticket = ticket_] { return state->TryAdmit(ticket); });
+}
+
+void TransferQueue::Turn::Release() {
+    if (!state_) return;
+    auto it = std::find(state_->waiting.begin(), state_->waiting.end(), ticket_);
+    if (it != state_->waiting.end()) {
+        state_->waiting.erase(it);
+    } else {
+        --state_->running;
+    }
+    state_.reset();
 }
 
 }  // namespace mj

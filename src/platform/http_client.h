@@ -1,9 +1,11 @@
-// HttpClient: GET and multipart POST over HTTP and HTTPS (libcurl), blocking or stepped once per frame.
+// HttpClient: GET and multipart POST over HTTP and HTTPS (libcurl), blocking or stepped once per frame; bodies in memory or streamed to a file; TransferQueue lets a bounded number of transfers run at once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -39,9 +41,25 @@ private:
 };
 
 struct HttpOptions {
+    // Cap of an answer that names none: texts and small files; downloads of
+    // larger content set their own.
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{16} << 20;
+
     int timeoutMs = 10000;                         // whole transfer; 0: no limit
     std::string caFile;                            // CA bundle (PEM) to trust; empty: the client's default
-    std::size_t maxBodyBytes = std::size_t{256} << 20;  // longer answers fail
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;  // longer answers fail
+    // When set, the body is written to this file (created or emptied, never
+    // followed as a link) instead of memory; the file is removed unless the
+    // request succeeds.
+    std::string bodyFile;
+};
+
+// Process-wide counts of what the client holds and runs.
+struct HttpCounters {
+    long transfersNow = 0;          // transfers in progress, blocking and stepped
+    long transfersPeak = 0;         // the most at once
+    std::size_t largestBodyHeld = 0;  // the longest body kept in memory
+    long refusedTooLarge = 0;       // answers refused for passing their cap
 };
 
 struct HttpResponse {
@@ -109,8 +127,69 @@ public:
     static void SetDefaultCaFile(std::string path);
     static std::string DefaultCaFile();
 
+    static HttpCounters Counters();
+    static void ResetCounters();  // the peaks start again from what runs now
+
 private:
     static std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpForm* form, const HttpOptions& options);
+};
+
+// Cancels the request, unless it is done, when the holder goes (a task destroyed mid-download).
+class CancelOnExit {
+public:
+    explicit CancelOnExit(std::shared_ptr<HttpRequest> request) : request_(std::move(request)) {}
+    ~CancelOnExit();
+    CancelOnExit(const CancelOnExit&) = delete;
+    CancelOnExit& operator=(const CancelOnExit&) = delete;
+
+private:
+    std::shared_ptr<HttpRequest> request_;
+};
+
+// Lets at most `limit` turns be held at once, given in the order they were asked
+// for; the rest wait. Main thread only.
+//
+//   TransferQueue::Turn turn = queue.Ask();
+//   co_await turn.Wait();
+//   ... download ...            // the turn goes back when `turn` is destroyed
+class TransferQueue {
+    struct State;
+
+public:
+    explicit TransferQueue(int limit);
+    ~TransferQueue();
+    TransferQueue(const TransferQueue&) = delete;
+    TransferQueue& operator=(const TransferQueue&) = delete;
+
+    class Turn {
+    public:
+        Turn() = default;
+        Turn(Turn&& other) noexcept;
+        Turn& operator=(Turn&& other) noexcept;
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        ~Turn() { Release(); }
+
+        bool held() const;
+        // Resumes in the first frame in which the turn is held.
+        detail::WaitAwaiter Wait();
+        // Gives the turn back, or leaves the line when still waiting.
+        void Release();
+
+    private:
+        friend class TransferQueue;
+        std::shared_ptr<State> state_;
+        std::uint64_t ticket_ = 0;
+    };
+
+    Turn Ask();
+    int limit() const;
+    int running() const;  // turns held
+    int waiting() const;
+    int peakRunning() const;  // the most turns held at once
+
+private:
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace mj

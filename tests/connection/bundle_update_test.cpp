@@ -12,6 +12,7 @@
 #include "platform/asset_bundle.h"
 #include "platform/files.h"
 #include "platform/game_object.h"
+#include "platform/http_client.h"
 #include "platform/settings.h"
 #include "platform/texture.h"
 #include "shared/const_info.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr const char* kCloudFolder = "/lanshimj/Android/StreamingAssets/";
 
-// A bundle (zip archive) of named entries, as bytes.
-std::string Zip(const std::map<std::string, std::string>& entries) {
+// A bundle (zip archive) of named entries, as bytes; `stored` keeps them uncompressed.
+std::string Zip(const std::map<std::string, std::string>& entries, bool stored = false) {
     TempDir dir;
     std::string path = dir.File("b.zip");
     int err = 0;
@@ -33,7 +34,9 @@ std::string Zip(const std::map<std::string, std::string>& entries) {
     if (!z) return {};
     for (const auto& [name, data] : entries) {
         zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
-        EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0);
+        zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(index, 0);
+        if (stored && index >= 0) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     EXPECT_EQ(zip_close(z), 0);
     auto bytes = Files::ReadBytes(path);
@@ -80,12 +83,22 @@ protected:
 
     std::string Local(const std::string& name) const { return PathHelper::AppHotfixResPath() + name; }
 
-    // The cloud holds the whole set at `version`, each bundle marked with it.
-    void ServeSet(const std::string& version) {
+    // The cloud holds the whole set at `version`, each bundle marked with it
+    // and answered after `delayMs`.
+    void ServeSet(const std::string& version, int delayMs = 0) {
         for (std::string_view n : BundleUpdate::kBundleNames) {
             std::string name(n);
-            cloud.ServeBytes(kCloudFolder + name, name == "ver.hotpack" ? VersionBundle(version) : SetBundle(name, version));
+            std::string bytes = name == "ver.hotpack" ? VersionBundle(version) : SetBundle(name, version);
+            cloud.Serve(kCloudFolder + name, HttpRoute{200, std::move(bytes), "application/octet-stream", delayMs});
         }
+    }
+    // Files of downloads in progress left in the bundle folder.
+    std::vector<std::string> PartFiles() const {
+        std::vector<std::string> out;
+        for (const std::string& f : Files::List(PathHelper::AppHotfixResPath())) {
+            if (f.find(".part") != std::string::npos || f.find(".check") != std::string::npos) out.push_back(f);
+        }
+        return out;
     }
     // The local folder holds the whole set at `version`.
     void InstallSet(const std::string& version) {
@@ -212,6 +225,83 @@ TEST_F(BundleTest, CutShortDownloadLeavesTheOldSetUsableAndIsFetchedAgain) {
     EXPECT_EQ(next->bundles.downloadsFailed(), 0);
     EXPECT_EQ(MarkOf("page3.hotpack"), "3");
     EXPECT_EQ(LocalVersion(), 3);
+}
+
+TEST_F(BundleTest, TheSetDownloadsAFewAtATimeStraightToFiles) {
+    InstallSet("2");
+    ServeSet("3", 30);
+    HttpClient::ResetCounters();
+    Lobby* lobby = RunLobby();
+    ASSERT_TRUE(lobby->bundles.setComplete());
+    EXPECT_EQ(lobby->bundles.downloadsFailed(), 0);
+    EXPECT_EQ(Downloads(), 19u);
+    for (std::string_view n : BundleUpdate::kBundleNames) {
+        if (n != "ver.hotpack") {
+            EXPECT_EQ(MarkOf(std::string(n)), "3") << n;
+        }
+    }
+    EXPECT_EQ(LocalVersion(), 3);
+    EXPECT_EQ(lobby->bundles.downloads().peakRunning(), BundleUpdate::kConcurrentDownloads);
+    EXPECT_LE(cloud.PeakConcurrent(), BundleUpdate::kConcurrentDownloads);
+    EXPECT_LE(BundleUpdate::kConcurrentDownloads, 4) << "a few at a time, not the set at once";
+    EXPECT_EQ(HttpClient::Counters().largestBodyHeld, 0u) << "no bundle, not even the version, was held in memory";
+    EXPECT_TRUE(PartFiles().empty());
+    EXPECT_EQ(lobby->completions, 1);
+}
+
+TEST_F(BundleTest, OversizedAndInterruptedBundlesKeepTheOldFiles) {
+    InstallSet("2");
+    ServeSet("3");
+    // A whole, valid bundle just over the 16 MiB cap, announced and chunked.
+    std::string picture = Jpg(0x336699FF);
+    std::string filler(std::size_t{16} << 20, 'z');
+    std::string big = Zip({{"page1.jpg", picture}, {"mark.txt", "3"}, {"filler.bin", filler}}, true);
+    ASSERT_GT(big.size(), BundleUpdate::kBundleMaxBytes);
+    ASSERT_LT(big.size(), BundleUpdate::kBundleMaxBytes + (std::size_t{1} << 20));
+    cloud.ServeBytes(std::string(kCloudFolder) + "page1.hotpack", big);
+    cloud.Serve(std::string(kCloudFolder) + "page2.hotpack", HttpRoute{200, big, "application/octet-stream", 0, true});
+    // Connections that drop halfway through a bundle, with and without a length.
+    std::string page3 = SetBundle("page3.hotpack", "3");
+    cloud.Serve(std::string(kCloudFolder) + "page3.hotpack",
+                HttpRoute{200, page3, "application/octet-stream", 0, false, page3.size() / 2});
+    std::string page4 = SetBundle("page4.hotpack", "3");
+    cloud.Serve(std::string(kCloudFolder) + "page4.hotpack",
+                HttpRoute{200, page4, "application/octet-stream", 0, true, page4.size() / 2});
+    // A bundle whose asset does not match its checksum.
+    std::string page5 = Zip({{"page5.jpg", picture}, {"mark.txt", "3333"}}, true);
+    std::size_t mark = page5.find("3333");
+    ASSERT_NE(mark, std::string::npos);
+    page5[mark] = '4';
+    cloud.ServeBytes(std::string(kCloudFolder) + "page5.hotpack", page5);
+
+    HttpClient::ResetCounters();
+    Lobby* lobby = RunLobby();
+    ASSERT_TRUE(lobby->bundles.setComplete());
+    EXPECT_EQ(lobby->bundles.downloadsFailed(), 5);
+    EXPECT_EQ(HttpClient::Counters().refusedTooLarge, 2);
+    for (const char* kept : {"page1.hotpack", "page2.hotpack", "page3.hotpack", "page4.hotpack", "page5.hotpack"}) {
+        EXPECT_EQ(MarkOf(kept), "2") << kept << ": the old file stays";
+    }
+    EXPECT_EQ(MarkOf("page6.hotpack"), "3");
+    EXPECT_EQ(LocalVersion(), 2) << "the version is written only with the whole set";
+    EXPECT_EQ(HttpClient::Counters().largestBodyHeld, 0u);
+    EXPECT_TRUE(PartFiles().empty());
+}
+
+TEST_F(BundleTest, ALobbyClosedMidSetLeavesNoPartFiles) {
+    InstallSet("2");
+    ServeSet("3", 300);
+    GameObject* o = GameObject::Create("lobby");
+    Lobby* lobby = o->AddComponent<Lobby>();
+    h.Frames(1);
+    ASSERT_TRUE(h.Await([&] { return cloud.Requests().size() >= 1 + BundleUpdate::kConcurrentDownloads; }));
+    EXPECT_FALSE(PartFiles().empty());
+    DestroyImmediate(lobby->gameObject());
+    h.Frames(2);
+    EXPECT_TRUE(PartFiles().empty());
+    EXPECT_EQ(HttpClient::Counters().transfersNow, 0);
+    EXPECT_EQ(MarkOf("b.hotpack"), "2");
+    EXPECT_EQ(LocalVersion(), 2);
 }
 
 TEST_F(BundleTest, UnreachableCloudVersionEndsTheCheckWithoutCompletion) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/head_picture.h"
 #include "connection/hooks.h"
 #include "connection/menu_ui_manager.h"
 #include "connection/socket_message_login.h"
 #include "platform/game_object.h"
+#include "platform/http_client.h"
 #include "platform/settings.h"
 #include "platform/texture.h"
 #include "platform/ui/image.h"
@@ -75,10 +77,17 @@ TEST_F(HeadPicture, IsDownloadedOnceASignIn) {
 }
 
 TEST_F(HeadPicture, OversizedAnswersAndPicturesAreNotShown) {
-    // A valid picture followed by 9 MiB of padding: the answer is cut off before it is decoded.
+    // A valid picture followed by padding: the answer is cut off before it is decoded,
+    // also when it passes the head-picture cap by a byte, sent with or without a length.
     cloud.ServeBytes("/padded.png", Png(96, 96) + std::string(std::size_t{9} << 20, '\0'), "image/png");
+    std::string small = Png(96, 96);
+    std::string justOver = small + std::string((std::size_t{2} << 20) + 1 - small.size(), '\0');
+    ASSERT_GT(justOver.size(), kHeadPictureMaxBytes);
+    cloud.ServeBytes("/just-over.png", justOver, "image/png");
+    cloud.Serve("/chunked.png", HttpRoute{200, justOver, "image/png", 0, true});
     cloud.ServeBytes("/big.png", Png(1500, 8), "image/png");
-    for (const char* path : {"/padded.png", "/big.png"}) {
+    HttpClient::ResetCounters();
+    for (const char* path : {"/padded.png", "/just-over.png", "/chunked.png", "/big.png"}) {
         SCOPED_TRACE(path);
         h.log().Clear();
         SignIn(path);
@@ -86,6 +95,8 @@ TEST_F(HeadPicture, OversizedAnswersAndPicturesAreNotShown) {
             << h.log().Joined();
         EXPECT_EQ(Head()->texture(), nullptr);
     }
+    EXPECT_EQ(HttpClient::Counters().refusedTooLarge, 3);
+    EXPECT_LE(HttpClient::Counters().largestBodyHeld, kHeadPictureMaxBytes);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/http_client.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/component.h"
+#include "platform/files.h"
 #include "platform/game_object.h"
 #include "platform/task.h"
 #include "support/harness.h"
@@ -353,6 +357,162 @@ TEST(HttpRequestTest, WithoutEngineFailsAtOnce) {
     auto request = HttpClient::GetAsync("http://127.0.0.1:1/");
     EXPECT_TRUE(request->done());
     EXPECT_FALSE(request->ok());
+}
+
+}  // namespace
+}  // namespace mj
+
+namespace mj {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    auto bytes = Files::ReadBytes(path);
+    return bytes ? std::string(bytes.value().begin(), bytes.value().end()) : std::string("<missing>");
+}
+
+// A body streamed to a file: kept whole on success, gone on any failure, never held in memory.
+TEST(HttpBodyFileTest, ArrivesWholeOrLeavesNoFile) {
+    Harness h;
+    TestHttpServer server;
+    const std::string body(200000, 'b');
+    struct Case {
+        const char* name;
+        HttpRoute route;
+        bool ok;
+        const char* error;  // part of the error text
+        long refused;       // answers counted as too large
+    };
+    const Case cases[] = {
+        {"whole", {200, body, "application/octet-stream", 0}, true, "", 0},
+        {"chunked", {200, body, "application/octet-stream", 0, true}, true, "", 0},
+        {"announced over the cap", {200, body + "x", "application/octet-stream", 0}, false, "larger", 1},
+        {"chunked over the cap", {200, body + "x", "application/octet-stream", 0, true}, false, "larger", 1},
+        {"cut short", {200, body, "application/octet-stream", 0, false, 70000}, false, "", 0},
+        {"chunks cut short", {200, body, "application/octet-stream", 0, true, 70000}, false, "", 0},
+        {"an error status", {503, "busy", "text/plain", 0}, false, "503", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve("/bundle", c.route);
+        const std::string file = h.dataDir().File("bundle.part");
+        HttpOptions options;
+        options.maxBodyBytes = body.size();
+        options.bodyFile = file;
+        HttpClient::ResetCounters();
+        auto request = HttpClient::GetAsync(server.Url("/bundle"), options);
+        ASSERT_TRUE(h.Await([&] { return request->done(); }));
+        EXPECT_EQ(request->ok(), c.ok) << request->error();
+        EXPECT_TRUE(Contains(request->error(), c.error)) << request->error();
+        EXPECT_TRUE(request->body().empty());
+        EXPECT_EQ(HttpClient::Counters().largestBodyHeld, 0u) << "the body went to the file only";
+        EXPECT_EQ(HttpClient::Counters().refusedTooLarge, c.refused);
+        if (c.ok) {
+            EXPECT_EQ(ReadFile(file), body);
+        } else {
+            EXPECT_FALSE(Files::Exists(file));
+        }
+        std::remove(file.c_str());
+    }
+}
+
+TEST(HttpBodyFileTest, MemoryBodiesAreCountedAndCapped) {
+    TestHttpServer server;
+    server.ServeBytes("/text", std::string(5000, 't'));
+    server.Serve("/chunks", HttpRoute{200, std::string(5001, 'c'), "text/plain", 0, true});
+    HttpClient::ResetCounters();
+    HttpOptions options;
+    options.maxBodyBytes = 5000;
+    auto text = HttpClient::Get(server.Url("/text"), options);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(HttpClient::Counters().largestBodyHeld, 5000u);
+    auto chunks = HttpClient::Get(server.Url("/chunks"), options);
+    ASSERT_FALSE(chunks.ok());
+    EXPECT_TRUE(Contains(chunks.error(), "larger")) << chunks.error();
+    EXPECT_EQ(HttpClient::Counters().refusedTooLarge, 1);
+    EXPECT_LE(HttpClient::Counters().largestBodyHeld, 5000u);
+    EXPECT_EQ(HttpClient::Counters().transfersNow, 0);
+}
+
+TEST(HttpBodyFileTest, CancelAndLinksLeaveNothingWritten) {
+    Harness h;
+    TestHttpServer server;
+    server.Serve("/slow", HttpRoute{200, "late", "text/plain", 5000});
+    server.ServeText("/fast", "quick");
+    HttpOptions options;
+    options.bodyFile = h.dataDir().File("slow.part");
+    auto request = HttpClient::GetAsync(server.Url("/slow"), options);
+    ASSERT_TRUE(h.Await([&] { return !server.Requests().empty(); }));
+    EXPECT_TRUE(Files::Exists(options.bodyFile));
+    request->Cancel();
+    EXPECT_FALSE(Files::Exists(options.bodyFile));
+
+    // A link at the file's place is not followed.
+    const std::string target = h.dataDir().File("elsewhere");
+    ASSERT_TRUE(Files::WriteText(target, "keep"));
+    options.bodyFile = h.dataDir().File("link.part");
+    ASSERT_EQ(::symlink(target.c_str(), options.bodyFile.c_str()), 0);
+    auto linked = HttpClient::GetAsync(server.Url("/fast"), options);
+    ASSERT_TRUE(h.Await([&] { return linked->done(); }));
+    EXPECT_FALSE(linked->ok());
+    EXPECT_EQ(ReadFile(target), "keep");
+}
+
+// Tasks that each take a turn of a queue of two, then download.
+class QueuedFetcher : public Component {
+public:
+    TransferQueue* queue = nullptr;
+    std::string url;
+    bool done = false;
+    bool ok = false;
+
+    void Start() override { StartCoroutine(Fetch()); }
+    Task Fetch() {
+        TransferQueue::Turn turn = queue->Ask();
+        co_await turn.Wait();
+        auto request = HttpClient::GetAsync(url);
+        CancelOnExit cancel(request);
+        co_await request->Wait();
+        ok = request->ok() && request->text() == "r";
+        done = true;
+    }
+};
+
+TEST(TransferQueueTest, AtMostTheLimitRunAndEveryoneGetsATurn) {
+    Harness h;
+    TestHttpServer server;
+    server.Serve("/r", HttpRoute{200, "r", "text/plain", 40});
+    TransferQueue queue(2);
+    std::vector<QueuedFetcher*> fetchers;
+    for (int i = 0; i < 8; ++i) {
+        auto* f = GameObject::Create("fetcher")->AddComponent<QueuedFetcher>();
+        f->queue = &queue;
+        f->url = server.Url("/r");
+        fetchers.push_back(f);
+    }
+    // One leaves while waiting, one while downloading: both give their place up.
+    h.Frames(2);
+    EXPECT_EQ(queue.running(), 2);
+    EXPECT_EQ(queue.waiting(), 6);
+    DestroyImmediate(fetchers[0]->gameObject());
+    DestroyImmediate(fetchers[7]->gameObject());
+    EXPECT_EQ(queue.running(), 1);
+    EXPECT_EQ(queue.waiting(), 5);
+    fetchers.erase(fetchers.begin());
+    fetchers.pop_back();
+
+    ASSERT_TRUE(h.Await([&] {
+        for (auto* f : fetchers) {
+            if (!f->done) return false;
+        }
+        return true;
+    }));
+    for (auto* f : fetchers) EXPECT_TRUE(f->ok);
+    EXPECT_EQ(queue.peakRunning(), 2);
+    EXPECT_LE(server.PeakConcurrent(), 2);
+    EXPECT_EQ(queue.running(), 0);
+    EXPECT_EQ(queue.waiting(), 0);
+    h.Frames(2);
+    EXPECT_EQ(HttpClient::Counters().transfersNow, 0) << "the destroyed task's download was cancelled";
 }
 
 }  // namespace

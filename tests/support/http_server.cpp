@@ -70,6 +70,7 @@ void TestHttpServer::Start() {
         {
             std::unique_lock lock(mutex_);
             requests_.push_back(std::move(rec));
+            peakConcurrent_ = std::max(peakConcurrent_, ++concurrent_);
             changed_.notify_all();
             if (auto it = routes_.find(req.path); it != routes_.end()) route = it->second;
             if (route.delayMs > 0) {
@@ -77,7 +78,42 @@ void TestHttpServer::Start() {
             }
         }
         res.status = route.status;
-        res.set_content(route.body, route.contentType.c_str());
+        if (!route.chunked && route.cutAfter == 0) {
+            res.set_content(route.body, route.contentType.c_str());
+            std::lock_guard lock(mutex_);
+            --concurrent_;
+            return;
+        }
+        // Sent piece by piece; the answer ends when the library lets go of it.
+        auto body = std::make_shared<std::string>(std::move(route.body));
+        std::size_t limit = route.cutAfter > 0 ? std::min(route.cutAfter, body->size()) : body->size();
+        auto piece = [body, limit](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= limit) return false;  // cut: the connection drops
+            std::size_t n = std::min<std::size_t>(limit - offset, 64 << 10);
+            return sink.write(body->data() + offset, n);
+        };
+        auto ended = [this](bool) {
+            std::lock_guard lock(mutex_);
+            --concurrent_;
+        };
+        if (route.chunked) {
+            res.set_chunked_content_provider(
+                route.contentType,
+                [piece, limit, full = body->size()](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset >= full) {
+                        sink.done();
+                        return true;
+                    }
+                    return offset < limit && piece(offset, sink);
+                },
+                ended);
+        } else {
+            res.set_content_provider(body->size(), route.contentType,
+                                     [piece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         return piece(offset, sink);
+                                     },
+                                     ended);
+        }
     };
     server_->Get(".*", handle);
     server_->Post(".*", handle);
@@ -139,6 +175,11 @@ std::vector<RecordedRequest> TestHttpServer::RequestsTo(const std::string& path)
         if (r.path == path) out.push_back(r);
     }
     return out;
+}
+
+int TestHttpServer::PeakConcurrent() const {
+    std::lock_guard lock(mutex_);
+    return peakConcurrent_;
 }
 
 bool TestHttpServer::WaitForRequests(std::size_t n, double wallSeconds) const {

@@ -43,6 +43,8 @@ struct HttpRoute {
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
     int delayMs = 0;  // real time before the answer
+    bool chunked = false;    // the body goes in chunks, with no length announced
+    std::size_t cutAfter = 0;  // > 0: the connection drops after this many bytes of the body
 };
 
 class TestHttpServer {
@@ -69,6 +71,9 @@ public:
     std::vector<RecordedRequest> Requests() const;
     std::vector<RecordedRequest> RequestsTo(const std::string& path) const;
     bool WaitForRequests(std::size_t n, double wallSeconds = 5.0) const;
+    // The most requests answered at once: a handler counts from the request's
+    // arrival through its route's delay, and a chunked or cut body while it is sent.
+    int PeakConcurrent() const;
 
 private:
     void Start();
@@ -83,6 +88,8 @@ private:
     bool stopping_ = false;
     std::map<std::string, HttpRoute> routes_;
     std::vector<RecordedRequest> requests_;
+    int concurrent_ = 0;
+    int peakConcurrent_ = 0;
 };
 
 }  // namespace mj::test

@@ -14,6 +14,16 @@
 
 namespace mj {
 
+namespace {
+
+HttpOptions Capped(std::size_t maxBytes) {
+    HttpOptions options;
+    options.maxBodyBytes = maxBytes;
+    return options;
+}
+
+}  // namespace
+
 Status SaveDownloadedPicture(const Bytes& bytes, const std::string& path) {
     auto texture = Texture::Decode(bytes, PictureBounds::SharePicture());
     if (!texture) return Error{"not a picture: " + texture.error()};
@@ -29,7 +39,7 @@ Status SaveDownloadedPicture(const Bytes& bytes, const std::string& path) {
 void ActivityPanel::Start() { StartCoroutine(Fetch()); }
 
 Task ActivityPanel::Fetch() {
-    auto request = HttpClient::GetAsync(ConstInfo::activity.get());
+    auto request = HttpClient::GetAsync(ConstInfo::activity.get(), Capped(kSharePictureMaxBytes));
     co_await request->Wait();
     if (!request->ok()) co_return;
     auto texture = Texture::Decode(request->bytes(), PictureBounds::SharePicture());
@@ -67,7 +77,7 @@ Task SwitchActive::PrepareQr() {
     std::string url = ConstInfo::QRImgDownload() + std::to_string(OnlineGameInfo::uid.load()) + "&tk=" +
                       PercentEncode(OnlineGameInfo::token.get());
     Log::Info(UrlForLog(url));
-    auto request = HttpClient::GetAsync(url);
+    auto request = HttpClient::GetAsync(url, Capped(kSharePictureMaxBytes));
     co_await request->Wait();
     if (!request->ok()) co_return;
     Invoke("DownloadQR", kQrDelay);
@@ -76,7 +86,7 @@ Task SwitchActive::PrepareQr() {
 void SwitchActive::DownloadQR() { StartCoroutine(FetchQr()); }
 
 Task SwitchActive::FetchQr() {
-    auto request = HttpClient::GetAsync(ConstInfo::upImgDownload());
+    auto request = HttpClient::GetAsync(ConstInfo::upImgDownload(), Capped(kSharePictureMaxBytes));
     co_await request->Wait();
     if (!request->ok()) co_return;
     std::string path = Files::DataPath(kQrFile);

@@ -1,6 +1,7 @@
 // Activity and invitation pictures: ActivityPanel, SwitchActive (activity and notice sides, invitation QR picture "b.jpg"), QRSetScript (screen capture "b.png") and LoadHotImg.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "platform/ui/text.h"
 
 namespace mj {
+
+// Cap of the activity and invitation downloads: a poster of at most 2048x2048
+// (the share-picture bounds) is a few MiB even as a PNG.
+inline constexpr std::size_t kSharePictureMaxBytes = std::size_t{8} << 20;
 
 // Decodes downloaded picture bytes and writes them as JPG (".jpg") or PNG to
 // `path` through a temporary file; bytes that are no picture write nothing.

@@ -35,7 +35,7 @@ void RankPlayerItem::InitUI(int rank, const RankListItem& item) {
 Task RankPlayerItem::LoadHead(std::string url) {
     Log::Info("头像加载的地址：" + url);
     Result<std::shared_ptr<Texture>> texture = Error{};
-    co_await FetchHeadPicture(std::move(url), &texture);
+    co_await FetchHeadPicture(std::move(url), &texture, kHeadPictureSide);
     if (!texture) {
         Log::Warning("头像加载失败的原因：" + texture.error());
         co_return;

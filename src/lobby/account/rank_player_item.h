@@ -26,6 +26,9 @@ struct RankListItem {
 
 class RankPlayerItem : public Component {
 public:
+    // A row keeps its head picture at most this many pixels a side (it shows it at 52).
+    static constexpr int kHeadPictureSide = 128;
+
     std::array<std::shared_ptr<Sprite>, 3> rankTopSprites{};  // medals of places 1, 2, 3
     Handle<Image> rankImage;
     Handle<Text> rankText;

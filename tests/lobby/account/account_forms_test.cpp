@@ -13,6 +13,7 @@
 #include "lobby/account_fixture.h"
 #include "lobby/widgets/lobby_widgets.h"
 #include "platform/files.h"
+#include "platform/http_client.h"
 #include "platform/input.h"
 #include "platform/texture.h"
 #include "platform/ui/ui_builder.h"
@@ -349,6 +350,40 @@ TEST_F(AccountTest, TheActivitySideShowsTheServersPictureAndEachSideItsGuidePict
         sw->SwitchIsOn(c.on);
         EXPECT_EQ(menu->curGuideIndex, c.guide) << "side " << c.on;
     }
+}
+
+}  // namespace
+}  // namespace mj::test
+
+namespace mj::test {
+namespace {
+
+TEST_F(AccountTest, ActivityAndInvitationPicturesOverTheirCapAreRefused) {
+    Texture art(12, 6);
+    art.Fill(0x00FF00FF);
+    auto png = art.EncodeToPNG().value();
+    std::string padded(png.begin(), png.end());
+    padded += std::string((std::size_t{8} << 20) + 1 - padded.size(), '\0');
+    ASSERT_GT(padded.size(), kSharePictureMaxBytes);
+    const std::string kActivity = "/gameLzMahjong/awardimg/activity.jpg";
+    http.ServeBytes(kActivity, padded, "image/png");
+    http.ServeText("/gameLzMahjong/GetQrImageServlet", "ok");
+    http.Serve("/gameLzMahjong/upImg/qr10086.png", HttpRoute{200, padded, "image/png", 0, true});
+    ConstInfo::activity = http.Url(kActivity);
+    HttpClient::ResetCounters();
+
+    GameObject* panel = BuildActivityPanel(canvas);
+    RawImage* picture = canvas->FindDeep("activityImage")->GetComponent<RawImage>();
+    const std::shared_ptr<Texture> placeholder = picture->texture();
+    auto* sw = panel->GetComponent<SwitchActive>();
+    panel->SetActive(true);
+    ASSERT_TRUE(AwaitThat([&] { return sw->IsInvoking("DownloadQR"); }));
+    h.Advance(1.1);
+    ASSERT_TRUE(AwaitThat([&] { return HttpClient::Counters().refusedTooLarge == 2; }));
+    h.Frames(3);
+    EXPECT_EQ(picture->texture(), placeholder);
+    EXPECT_FALSE(Files::Exists(Files::DataPath("b.jpg")));
+    EXPECT_LE(HttpClient::Counters().largestBodyHeld, kSharePictureMaxBytes);
 }
 
 }  // namespace

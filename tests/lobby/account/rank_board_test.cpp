@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "connection/head_picture.h"
 #include "lobby/account/account_panels_view.h"
 #include "lobby/account/que_wang_bang_init.h"
 #include "lobby/account/rank_player_item.h"
 #include "lobby/account_fixture.h"
+#include "platform/http_client.h"
+#include "platform/texture.h"
 #include "platform/ui/image.h"
 
 namespace mj::test {
@@ -183,6 +186,91 @@ TEST_F(RankBoard, ShortMissingAndBrokenAnswers) {
     ASSERT_TRUE(AwaitLog("雀王榜错误信息：", 3));
     EXPECT_EQ(Text("daySelfText"), "3");
     EXPECT_EQ(Rows().size(), 1u);
+}
+
+std::string Png(int w, int h) {
+    Texture t(w, h);
+    t.Fill(0x3366CCFF);
+    auto png = t.EncodeToPNG();
+    return png ? std::string(png.value().begin(), png.value().end()) : std::string();
+}
+
+TEST_F(RankBoard, EveryRowsHeadPictureArrivesAFewAtATimeAndSmall) {
+    // A full board of 200 rows; every tenth row's picture passes the head-picture cap.
+    constexpr std::size_t kRows = QueWangBangInit::kMaxRows;
+    std::string rows;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        std::string path = i % 10 == 9 ? "/heads/padded.png" : "/heads/head.png";
+        rows += (i ? "," : "") + std::string(R"({"sum":)") + std::to_string(1000 - i) + R"(,"name":"p","head":")" +
+                http.Url(path + "?n=" + std::to_string(i)) + "\"}";
+    }
+    http.ServeText(kRankPath, R"({"day":1,"daylist":[)" + rows + "]}");
+    http.Serve("/heads/head.png", HttpRoute{200, Png(160, 120), "image/png", 5});
+    std::string padded = Png(64, 64);
+    padded += std::string((std::size_t{2} << 20) + 1 - padded.size(), '\0');
+    ASSERT_GT(padded.size(), kHeadPictureMaxBytes);
+    http.Serve("/heads/padded.png", HttpRoute{200, padded, "image/png", 5});
+    Open(1);
+    ASSERT_TRUE(AwaitThat([&] { return Text("awardRuleText").find("第三名") != std::string::npos; }));
+
+    HttpClient::ResetCounters();
+    board->ShowPanel(0);
+    auto shown = Rows();
+    ASSERT_EQ(shown.size(), kRows);
+    std::shared_ptr<Texture> logo = shown[0]->head.get()->texture();
+    const std::size_t refused = kRows / 10;
+    // 200 downloads a few at a time: more wall time than one answer takes.
+    ASSERT_TRUE(h.Await(
+        [&] {
+            for (std::size_t i = 0; i < kRows; ++i) {
+                if (i % 10 != 9 && shown[i]->head.get()->texture() == logo) return false;
+            }
+            return h.log().Count("头像加载失败的原因：") >= static_cast<int>(refused);
+        },
+        60.0));
+    for (std::size_t i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        std::shared_ptr<Texture> picture = shown[i]->head.get()->texture();
+        if (i % 10 == 9) {
+            EXPECT_EQ(picture, logo) << "a picture over the cap is not shown";
+            continue;
+        }
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), RankPlayerItem::kHeadPictureSide) << "rows keep small copies";
+        EXPECT_EQ(picture->height(), RankPlayerItem::kHeadPictureSide * 120 / 160);
+        EXPECT_EQ(picture->GetPixel(10, 10), 0x3366CCFFu);
+    }
+    EXPECT_EQ(http.RequestsTo("/heads/head.png").size(), kRows - refused) << "one download a row";
+    EXPECT_EQ(http.RequestsTo("/heads/padded.png").size(), refused);
+    EXPECT_EQ(HttpClient::Counters().refusedTooLarge, static_cast<long>(refused));
+    EXPECT_LE(HttpClient::Counters().transfersPeak, kHeadPictureDownloads);
+    EXPECT_LE(http.PeakConcurrent(), kHeadPictureDownloads);
+    EXPECT_LE(kHeadPictureDownloads, 8) << "a few at a time, not the board at once";
+    EXPECT_LE(HttpClient::Counters().largestBodyHeld, kHeadPictureMaxBytes);
+}
+
+TEST_F(RankBoard, ABoardRebuiltMidwayDropsTheOldRowsDownloads) {
+    std::string rows;
+    for (int i = 0; i < 20; ++i) {
+        rows += (i ? "," : "") + std::string(R"({"sum":1,"name":"p","head":")") + http.Url("/heads/slow.png") + "\"}";
+    }
+    http.ServeText(kRankPath, R"({"day":1,"daylist":[)" + rows + "]}");
+    http.Serve("/heads/slow.png", HttpRoute{200, Png(8, 8), "image/png", 150});
+    Open(1);
+    board->ShowPanel(0);
+    ASSERT_TRUE(AwaitThat([&] { return http.RequestsTo("/heads/slow.png").size() >= 1; }));
+    EXPECT_EQ(HeadPictureQueue().waiting(), 20 - kHeadPictureDownloads);
+    board->ShowOverview();
+    board->ShowPanel(0);  // the rows are rebuilt: the old ones' turns and transfers go
+    EXPECT_EQ(HeadPictureQueue().running() + HeadPictureQueue().waiting(), 20);
+    EXPECT_EQ(HttpClient::Counters().transfersNow, HeadPictureQueue().running()) << "the old rows' transfers ended";
+    ASSERT_TRUE(AwaitThat([&] {
+        for (RankPlayerItem* row : Rows()) {
+            if (row->head.get()->texture()->width() != 8) return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(http.RequestsTo("/heads/slow.png").size(), 20u + kHeadPictureDownloads);
 }
 
 TEST_F(RankBoard, AStaleAnswerOfAnEarlierOpeningIsDropped) {
