@@ -47,6 +47,17 @@ inline std::vector<std::string> Codes(std::initializer_list<int> codes) {
     return out;
 }
 
+// A table shape with the screen it is drawn on, for look tests run at both sizes.
+struct SeatShape {
+    TableShape shape;
+    int width, height;
+    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+inline auto BothSeatShapes() {
+    return ::testing::Values(SeatShape{TableShape::Wide, 1280, 720}, SeatShape{TableShape::Square, 1024, 768});
+}
+
 class SeatTable : public ::testing::Test {
 protected:
     explicit SeatTable(TableShape shape = TableShape::Wide) : shape_(shape) {

@@ -12,13 +12,7 @@
 namespace mj::test {
 namespace {
 
-struct Shape {
-    TableShape shape;
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-
-class DiscMarkerLook : public SeatTable, public ::testing::WithParamInterface<Shape> {
+class DiscMarkerLook : public SeatTable, public ::testing::WithParamInterface<SeatShape> {
 protected:
     DiscMarkerLook() : SeatTable(GetParam().shape) { h.Frames(2); }
 
@@ -60,7 +54,7 @@ TEST_P(DiscMarkerLook, TheMarkerLiesBesideTheNewestDiscardOnNoFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DiscMarkerLook,
-                         ::testing::Values(Shape{TableShape::Wide, 1280, 720}, Shape{TableShape::Square, 1024, 768}),
+                         BothSeatShapes(),
                          [](const auto& info) { return info.param.Name(); });
 
 }  // namespace

@@ -18,13 +18,7 @@
 namespace mj::test {
 namespace {
 
-struct Shape {
-    TableShape shape;
-    int width, height;
-    std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-
-class SeatViewLook : public SeatTable, public ::testing::WithParamInterface<Shape> {
+class SeatViewLook : public SeatTable, public ::testing::WithParamInterface<SeatShape> {
 protected:
     SeatViewLook() : SeatTable(GetParam().shape) {
         EXPECT_TRUE(view.ok()) << view.error();
@@ -193,7 +187,7 @@ TEST_P(SeatViewLook, MarksBubblesAndEffects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SeatViewLook,
-                         ::testing::Values(Shape{TableShape::Wide, 1280, 720}, Shape{TableShape::Square, 1024, 768}),
+                         BothSeatShapes(),
                          [](const auto& info) { return info.param.Name(); });
 
 }  // namespace
