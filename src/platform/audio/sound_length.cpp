@@ -17,8 +17,9 @@ bool IsWav(const Bytes& b) {
     return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0;
 }
 
-// What one block of a "fmt " chunk holds: its bytes and its frames (one sample
-// of every channel). The byte rate field is not read: the reader never uses it.
+// What one block of a "fmt " chunk's format holds: its bytes and its frames (one
+// sample of every channel). The header's byte rate is not read: the decoder
+// plays the frames at the sample rate, whatever it says.
 struct WavBlock {
     double bytes = 0;
     double frames = 0;
