@@ -5,6 +5,7 @@
 
 #include "platform/asset_bundle.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_length.h"
 #include "platform/log.h"
 #include "platform/texture.h"
 
@@ -32,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)mj::Texture::Decode(bytes);
             break;
         case 2:
+            (void)mj::SoundSeconds(bytes);
             (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Wav, "fuzz");
+            (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Wav, "fuzz", 15.0);
             break;
         default:
+            (void)mj::SoundSeconds(bytes);
             (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Mp3, "fuzz");
+            (void)mj::AudioClip::Decode(bytes, mj::AudioFormat::Mp3, "fuzz", 15.0);
             break;
     }
     return 0;

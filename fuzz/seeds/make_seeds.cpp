@@ -292,6 +292,10 @@ int main(int argc, char** argv) {
     const std::uint32_t claimed = 8000 * 2 * 7200;
     for (int k = 0; k < 4; ++k) twoHours[40 + k] = static_cast<std::uint8_t>(claimed >> (8 * k));
     ok &= Write(folder, "wav-claims-two-hours", kWav, twoHours);
+    // Long clips whose headers make them look short: a byte rate of 4 GB a second, and free-format
+    // MPEG frames (no bitrate in the header) after a normal start.
+    ok &= Write(folder, "wav-byte-rate-claims-4gb", kWav, mj::test::WavClaimingByteRate(20.0, 0xFFFFFFFFu, 8));
+    ok &= Write(folder, "mp3-free-format-tail", kMp3, mj::test::Mp3WithFreeFormatTail(9, 2000));
 
     // Hostile server lines, for the framing and dispatch target (its first byte picks the read size).
     std::filesystem::path lines = std::filesystem::path(argv[1]) / "fuzz_framing_dispatch";

@@ -38,23 +38,15 @@ struct Line {
     const std::atomic<bool>& closed() const { return gate ? *gate : NeverClosed(); }
 };
 
-// Adds the line to the queue of the live holder `Holder`.
+// Adds the line to the queue of the live holder `Holder` (its bound drops the oldest).
 template <class Holder>
-void Enqueue(const Line& l, const char* holderName) {
+void Enqueue(const Line& l) {
     std::shared_ptr<MessageQueue> q = Holder::LiveQueue();
     if (!q) {
-        Log::Warning(std::string("no ") + holderName + "; line lost");
+        Log::Warning(std::string("no ") + Holder::kQueueName + "; line lost");
         return;
     }
-    if constexpr (Holder::kMaxLines == 0) {
-        q->PushUnless(std::string(l.text), l.closed());
-    } else {
-        MessageQueue::Bounded pushed = q->PushBoundedUnless(std::string(l.text), Holder::kMaxLines, l.closed());
-        if (pushed.firstDrop) {
-            Log::Warning(std::string(holderName) + " full (" + std::to_string(Holder::kMaxLines) +
-                         " lines): the oldest are dropped until it empties");
-        }
-    }
+    q->PushUnless(std::string(l.text), l.closed());
 }
 
 // Runs `action` on the main thread, unless the line's connection is closed on purpose by then.
@@ -129,15 +121,15 @@ std::optional<R> ParseOrLog(const Line& l, const char* method) {
 
 // ---- rows ----
 
-void ToTable(const Line& l) { Enqueue<SocketMessageUI>(l, "SocketMessageUI"); }
-void ToLogin(const Line& l) { Enqueue<SocketMessageLogin>(l, "SocketMessageLogin"); }
+void ToTable(const Line& l) { Enqueue<SocketMessageUI>(l); }
+void ToLogin(const Line& l) { Enqueue<SocketMessageLogin>(l); }
 
 void OnShowWordsRow(const Line& l) {
     if (!SocketMessageChat::hasReader.load()) {
         Log::Info("no table chat; chat line dropped");
         return;
     }
-    Enqueue<SocketMessageChat>(l, "SocketMessageChat");
+    Enqueue<SocketMessageChat>(l);
 }
 
 void OnRoomJoinRow(const Line& l) {
@@ -289,8 +281,8 @@ const std::unordered_map<std::string_view, Row>& Rows() {
         {"onJoinRoomOtherUser", ToLogin},
         {"onCreateRoom", OnCreateRoomRow},
         {"onShowWords", OnShowWordsRow},
-        {"PlayerTalk", [](const Line& l) { Enqueue<SocketAudioChatQueue>(l, "SocketAudioChatQueue"); }},
-        {"onRoomClear", [](const Line& l) { Enqueue<HeartBeat>(l, "HeartBeat"); }},
+        {"PlayerTalk", [](const Line& l) { Enqueue<SocketAudioChatQueue>(l); }},
+        {"onRoomClear", [](const Line& l) { Enqueue<HeartBeat>(l); }},
         {"heartbeat", [](const Line&) {}},
         {"readyOutBone", [](const Line&) { OnlineGameInfo::canOutBone = true; }},
         {"regetCard", [](const Line&) { Log::Error("regetCard"); }},

@@ -21,6 +21,8 @@ namespace mj {
 // The queue holds the "onRoomClear" lines of the dispatch (receive thread).
 class HeartBeat : public QueueHolder<HeartBeat> {
 public:
+    static constexpr const char* kQueueName = "HeartBeat";
+    static constexpr MessageQueue::Bound kBound = kSmallQueueBound;
     static constexpr float kQuietSeconds = 3.0f;
 
     // Seconds since the last received line or heartbeat. The receive thread

@@ -10,9 +10,14 @@
 
 namespace mj {
 
-// A component that owns one message queue. The first holder of a class that
-// wakes claims `_instance` (main thread); the receive thread reaches the live
-// holder's queue through LiveQueue(), which stays valid after the holder is gone.
+// Bounds of the queues whose lines are small and read as they come: as many
+// lines as the table queue holds before the table reconnects.
+inline constexpr MessageQueue::Bound kSmallQueueBound{36, std::size_t{4} << 20};
+
+// A component that owns one message queue, bounded by `Self::kBound` and named
+// `Self::kQueueName` in its log. The first holder of a class that wakes claims
+// `_instance` (main thread); the receive thread reaches the live holder's queue
+// through LiveQueue(), which stays valid after the holder is gone.
 template <class Self>
 class QueueHolder : public Component {
 public:
@@ -22,9 +27,7 @@ public:
     // A copy gets a queue of its own.
     QueueHolder(const QueueHolder& other) : Component(other) {}
 
-    std::shared_ptr<MessageQueue> messageQueue = std::make_shared<MessageQueue>();
-    // Lines the dispatch keeps waiting; beyond them the oldest go (0: no bound).
-    static constexpr std::size_t kMaxLines = 0;
+    std::shared_ptr<MessageQueue> messageQueue = std::make_shared<MessageQueue>(Self::kQueueName, Self::kBound);
 
     // The queue of the holder that owns `_instance`; null when none is awake. Any thread.
     static std::shared_ptr<MessageQueue> LiveQueue() {
@@ -52,18 +55,30 @@ private:
 };
 
 // The table queue: table messages, drained one per frame by the table controller.
-class SocketMessageUI : public QueueHolder<SocketMessageUI> {};
+// Only the table drains it, so in the lobby it keeps what comes before the table
+// opens (the join and the deal arrive before the scene) and nothing without end.
+class SocketMessageUI : public QueueHolder<SocketMessageUI> {
+public:
+    static constexpr const char* kQueueName = "SocketMessageUI";
+    // Well above the table's 36-line backlog, which must still be reached with
+    // lines as long as the framer passes (1 MiB each).
+    static constexpr MessageQueue::Bound kBound{512, std::size_t{64} << 20};
+};
 
 // Lines of the older room-list lobby ("onRoomAdd", "onRoomDelete"); nothing fills it.
-class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> {};
+class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> {
+public:
+    static constexpr const char* kQueueName = "SocketMessagePersonalRoom";
+    static constexpr MessageQueue::Bound kBound = kSmallQueueBound;
+};
 
 // The chat queue: "onShowWords" lines, drained one per frame by the table chat.
 // Lines arriving while no table chat reads the queue are dropped, so chat heard
 // in the lobby neither piles up nor replays at the next table.
 class SocketMessageChat : public QueueHolder<SocketMessageChat> {
 public:
-    // As many lines as the table queue holds before it reconnects.
-    static constexpr std::size_t kMaxLines = 36;
+    static constexpr const char* kQueueName = "SocketMessageChat";
+    static constexpr MessageQueue::Bound kBound = kSmallQueueBound;
     // Set by the table chat while it is live (main thread); read by the dispatch (receive thread).
     inline static std::atomic<bool> hasReader{false};
 };
@@ -71,8 +86,8 @@ public:
 // The voice queue: "PlayerTalk" lines, handed one per frame to the speaker's seat.
 class SocketAudioChatQueue : public QueueHolder<SocketAudioChatQueue> {
 public:
-    // As many lines as the table queue holds before it reconnects.
-    static constexpr std::size_t kMaxLines = 36;
+    static constexpr const char* kQueueName = "SocketAudioChatQueue";
+    static constexpr MessageQueue::Bound kBound = kSmallQueueBound;
     // True while a voice message plays; set and cleared by the seat's playback. Main thread.
     inline static bool locked = false;
 

@@ -14,6 +14,10 @@ namespace mj {
 // for "onReLogin").
 class SocketMessageLogin : public QueueHolder<SocketMessageLogin> {
 public:
+    static constexpr const char* kQueueName = "SocketMessageLogin";
+    // A handful of answers per sign-in; an "onReLogin" carries the table and may be long.
+    static constexpr MessageQueue::Bound kBound{36, std::size_t{16} << 20};
+
     void Awake() override;  // also installs the saved-login and re-login hooks
     void Update() override;  // Execute()
 

@@ -98,5 +98,55 @@ TEST_F(BadInput, ALineOfAnOldConnectionIsNotCompletedByTheNewOne) {
     EXPECT_TRUE(h.log().Contains("received line dropped"));
 }
 
+// Runs of unreadable lines, written as "b" (an unreadable line) and "g" (a readable one): a readable
+// line ends the run, however short; 8 in a row close the connection and sign in again.
+TEST_F(BadInput, OnlyEightUnreadableLinesInARowCloseTheConnection) {
+    int signIns = 0;
+    ConnectionHooks::autoLogin.Set([&] { ++signIns; });
+    struct Case {
+        const char* runs;
+        bool closes;
+    } cases[] = {
+        {"bgbgbgbgbgbgbgbgbgbgbgbg", false},
+        {"bgbbbbbbbg", false},
+        {"bbgbbbbbbbg", false},
+        {"bbbbbbbgbbbbbbbgbbbbbbbg", false},
+        {"bbbbbbbbg", true},
+        {"bgbbbbbbbbg", true},
+    };
+    int connection = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runs);
+        ConnectNow(++connection);
+        h.log().Clear();
+        std::string bytes;
+        std::vector<std::string> readable;
+        for (const char* r = c.runs; *r; ++r) {
+            if (*r == 'b') {
+                bytes += "not json " + std::to_string(r - c.runs) + "\r\n";
+            } else {
+                readable.push_back("{\"method\":\"onShowReady\",\"n\":" + std::to_string(r - c.runs) + "}");
+                bytes += readable.back() + "\r\n";
+            }
+        }
+        const int before = signIns;
+        if (!c.closes) {
+            ASSERT_TRUE(Deliver(bytes));
+            EXPECT_EQ(Drain(*ui->messageQueue), readable);
+            EXPECT_TRUE(server.IsOpen(connection - 1));
+            EXPECT_TRUE(loom->isConnect());
+            EXPECT_EQ(signIns, before);
+            EXPECT_FALSE(h.log().Contains("unreadable lines in a row; connection closed"));
+        } else {
+            ASSERT_TRUE(server.Send(bytes));
+            ASSERT_TRUE(server.WaitForClosed(connection - 1));
+            ASSERT_TRUE(Await([&] { return signIns == before + 1; }));
+            EXPECT_FALSE(loom->isConnect());
+            EXPECT_EQ(h.log().Count("received 8 unreadable lines in a row; connection closed, signing in again"), 1);
+        }
+        loom->CloseConnect();
+    }
+}
+
 }  // namespace
 }  // namespace mj::test

@@ -67,7 +67,8 @@ TEST_F(SocketClient, PolicyAnswerIsDroppedAndTheLineBesideItKept) {
     ASSERT_TRUE(Deliver(policy + "{\"method\":\"onShowDismiss\"}\r\n"));
     EXPECT_EQ(Drain(*ui->messageQueue),
               (std::vector<std::string>{"{\"method\":\"onShowBuy\"}", "{\"method\":\"onShowDismiss\"}"}));
-    EXPECT_EQ(h.log().Count("cross-domain policy answer dropped"), 2);
+    // Logged once the read's lines are handled, so after the heartbeat that ends the delivery.
+    EXPECT_TRUE(Await([&] { return h.log().Count("cross-domain policy answer dropped") == 2; })) << h.log().Joined();
 }
 
 TEST_F(SocketClient, MoreThanOneMebibyteWithoutALineEndClosesTheConnection) {

@@ -56,4 +56,29 @@ inline Bytes MpegFrames(std::uint8_t b1, std::uint8_t b2, std::size_t frameBytes
     return b;
 }
 
+// Sets the little-endian field at `at` (a header field of a built file).
+inline void SetLe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+}
+
+// `seconds` of mono PCM at 8 kHz (16- or 8-bit) whose header claims the byte rate `byteRate`.
+inline Bytes WavClaimingByteRate(double seconds, std::uint32_t byteRate, int bits = 16) {
+    WavFormat format;
+    format.bits = bits;
+    const auto data = static_cast<std::uint32_t>(seconds * 8000) * static_cast<std::uint32_t>(bits / 8);
+    Bytes b = WavHeader(format, 36 + data, data);
+    b.resize(b.size() + data, bits == 8 ? 0x80 : 0);
+    SetLe32(b, 28, byteRate);
+    return b;
+}
+
+// MPEG 1 layer III at 48 kHz: `startFrames` frames of 32 kbit/s (96 bytes, 24 ms each), then
+// `freeFrames` free-format frames (no bitrate in the header) of 48 bytes, 24 ms each.
+inline Bytes Mp3WithFreeFormatTail(int startFrames, int freeFrames) {
+    Bytes b = MpegFrames(0xFB, 0x14, 96, startFrames);
+    Bytes tail = MpegFrames(0xFB, 0x04, 48, freeFrames);
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
 }  // namespace mj::test

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -90,6 +91,19 @@ struct DecodedPcm {
     int frequency = 0;
 };
 
+constexpr const char* kTooLong = "clip too long: ";
+
+// Whether `frames` at `frequency` play longer than `maxSeconds` (0: no limit).
+bool PastLimit(std::size_t frames, int frequency, double maxSeconds) {
+    return maxSeconds > 0 && frequency > 0 && static_cast<double>(frames) > maxSeconds * frequency;
+}
+
+Error TooLong(double maxSeconds) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", maxSeconds);
+    return Error{kTooLong + std::string("it plays longer than ") + limit + " s"};
+}
+
 // A copy of the WAV bytes whose chunk lengths claim no more than the file
 // holds: the reader sizes its buffers from them, so a short file claiming
 // gigabytes would make it allocate them. A cut-short last chunk keeps what is there.
@@ -117,7 +131,7 @@ Bytes FitWavChunks(const Bytes& bytes) {
     return b;
 }
 
-Result<DecodedPcm> DecodeWavBytes(const Bytes& original) {
+Result<DecodedPcm> DecodeWavBytes(const Bytes& original, double maxSeconds) {
     if (original.size() > static_cast<std::size_t>(INT_MAX)) return Error{"WAV data too large"};
     const Bytes bytes = FitWavChunks(original);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -129,9 +143,12 @@ Result<DecodedPcm> DecodeWavBytes(const Bytes& original) {
     DecodedPcm pcm;
     pcm.channels = spec.channels;
     pcm.frequency = spec.freq;
+    // The samples the reader gave, whatever the header's byte rate says.
+    const std::size_t count = len / std::max<std::uint32_t>(SDL_AUDIO_BITSIZE(spec.format) / 8, 1);
     Result<std::vector<float>> samples =
-        (len / std::max<std::uint32_t>(SDL_AUDIO_BITSIZE(spec.format) / 8, 1) > AudioClip::kMaxSamples)
-            ? Result<std::vector<float>>(Error{"WAV clip too long"})
+        count > AudioClip::kMaxSamples ? Result<std::vector<float>>(Error{std::string(kTooLong) + "WAV of more samples than a clip holds"})
+        : PastLimit(count / std::max<int>(spec.channels, 1), spec.freq, maxSeconds)
+            ? Result<std::vector<float>>(TooLong(maxSeconds))
             : ToFloat(buf, len, spec);
     SDL_FreeWAV(buf);
     if (!samples) return Error{samples.error()};
@@ -146,7 +163,7 @@ void InitMpg123() {
     std::call_once(once, [] { mpg123_init(); });
 }
 
-Result<DecodedPcm> DecodeMp3Bytes(const Bytes& bytes) {
+Result<DecodedPcm> DecodeMp3Bytes(const Bytes& bytes, double maxSeconds) {
     InitMpg123();
     int err = MPG123_OK;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
@@ -181,10 +198,14 @@ Result<DecodedPcm> DecodeMp3Bytes(const Bytes& bytes) {
         }
         if (done > 0) {
             std::size_t n = done / sizeof(float);
-            if (pcm.samples.size() + n > AudioClip::kMaxSamples) return Error{"MP3 clip too long"};
+            if (pcm.samples.size() + n > AudioClip::kMaxSamples)
+                return Error{std::string(kTooLong) + "MP3 of more samples than a clip holds"};
             std::size_t at = pcm.samples.size();
             pcm.samples.resize(at + n);
             std::memcpy(pcm.samples.data() + at, buf.data(), n * sizeof(float));
+            // Decoding stops at the limit: the rest is never played.
+            if (pcm.channels > 0 && PastLimit(pcm.samples.size() / pcm.channels, pcm.frequency, maxSeconds))
+                return TooLong(maxSeconds);
         }
         if (rc == MPG123_OK || rc == MPG123_NEW_FORMAT) continue;
         if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) break;
@@ -216,14 +237,17 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromSamples(std::string name, std:
     return clip;
 }
 
-Result<std::shared_ptr<AudioClip>> AudioClip::Decode(const Bytes& bytes, AudioFormat format, std::string name) {
+Result<std::shared_ptr<AudioClip>> AudioClip::Decode(const Bytes& bytes, AudioFormat format, std::string name,
+                                                     double maxSeconds) {
     if (bytes.empty()) return Error{"no sound data"};
-    Result<DecodedPcm> pcm = (LooksLikeWav(bytes) || format == AudioFormat::Wav) ? DecodeWavBytes(bytes)
-                                                                                 : DecodeMp3Bytes(bytes);
+    Result<DecodedPcm> pcm = (LooksLikeWav(bytes) || format == AudioFormat::Wav) ? DecodeWavBytes(bytes, maxSeconds)
+                                                                                 : DecodeMp3Bytes(bytes, maxSeconds);
     if (!pcm) return Error{pcm.error()};
     DecodedPcm& p = pcm.value();
     return FromSamples(std::move(name), std::move(p.samples), p.channels, p.frequency);
 }
+
+bool AudioClip::IsTooLong(const std::string& error) { return error.rfind(kTooLong, 0) == 0; }
 
 bool AudioClip::GetData(std::vector<float>& out, int offsetFrames) const {
     if (offsetFrames < 0 || offsetFrames > samples()) return false;

@@ -32,7 +32,12 @@ public:
     static Result<std::shared_ptr<AudioClip>> FromSamples(std::string name, std::vector<float> interleaved,
                                                           int channels, int frequency);
     // Decodes WAV or MP3 bytes; a RIFF/WAVE body is read as WAV whatever `format` says.
-    static Result<std::shared_ptr<AudioClip>> Decode(const Bytes& bytes, AudioFormat format, std::string name);
+    // With `maxSeconds` > 0 a clip that plays longer is refused (an error for which
+    // IsTooLong holds) once the decoder has counted that many samples.
+    static Result<std::shared_ptr<AudioClip>> Decode(const Bytes& bytes, AudioFormat format, std::string name,
+                                                     double maxSeconds = 0.0);
+    // Whether a decode error refused a clip for its length.
+    static bool IsTooLong(const std::string& error);
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

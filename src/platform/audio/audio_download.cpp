@@ -13,9 +13,10 @@ std::string NameFromUrl(const std::string& url) {
 }  // namespace
 
 std::shared_ptr<AudioDownload> AudioDownload::Start(const std::string& url, AudioFormat format,
-                                                    const HttpOptions& options) {
+                                                    const HttpOptions& options, double maxSeconds) {
     std::shared_ptr<AudioDownload> d(new AudioDownload());
     d->format_ = format;
+    d->maxSeconds_ = maxSeconds;
     d->name_ = NameFromUrl(url);
     d->request_ = HttpClient::GetAsync(url, options);
     return d;
@@ -25,12 +26,18 @@ void AudioDownload::Decode() const {
     if (decoded_ || !request_->done()) return;
     decoded_ = true;
     if (!request_->ok()) return;
-    auto clip = AudioClip::Decode(request_->bytes(), format_, name_);
+    auto clip = AudioClip::Decode(request_->bytes(), format_, name_, maxSeconds_);
     if (clip) {
         clip_ = std::move(clip).value();
     } else {
+        tooLong_ = AudioClip::IsTooLong(clip.error());
         decodeError_ = "cannot decode " + request_->url() + ": " + clip.error();
     }
+}
+
+bool AudioDownload::tooLong() const {
+    Decode();
+    return tooLong_;
 }
 
 bool AudioDownload::ok() const {

@@ -17,9 +17,10 @@ namespace mj {
 class AudioDownload {
 public:
     // A plain GET on the current engine's frames (main thread only). The clip is
-    // named after the last part of the URL's path.
+    // named after the last part of the URL's path. With `maxSeconds` > 0 a clip
+    // that plays longer is not decoded past it and is no clip (tooLong()).
     static std::shared_ptr<AudioDownload> Start(const std::string& url, AudioFormat format,
-                                                const HttpOptions& options = {});
+                                                const HttpOptions& options = {}, double maxSeconds = 0.0);
 
     bool done() const { return request_->done(); }
     // Done, downloaded and decoded.
@@ -28,6 +29,8 @@ public:
     std::string error() const;
     // The decoded clip once ok, else null. Decoded on first use after the download.
     std::shared_ptr<AudioClip> clip() const;
+    // Downloaded, and refused by the decoder as longer than `maxSeconds`.
+    bool tooLong() const;
     const std::string& url() const { return request_->url(); }
     const HttpRequest& request() const { return *request_; }
 
@@ -41,10 +44,12 @@ private:
 
     std::shared_ptr<HttpRequest> request_;
     AudioFormat format_ = AudioFormat::Auto;
+    double maxSeconds_ = 0.0;
     std::string name_;
     mutable bool decoded_ = false;
     mutable std::shared_ptr<AudioClip> clip_;
     mutable std::string decodeError_;
+    mutable bool tooLong_ = false;
 };
 
 }  // namespace mj

@@ -428,14 +428,17 @@ Task PlayerNode::PlayTalk(std::string url) {
     VoiceGuard guard{voiceToken_.value, talkUI};
     HttpOptions options;
     options.maxBodyBytes = kMaxVoiceBytes;
-    auto download = AudioDownload::Start(url, AudioFormat::Mp3, options);
+    auto download = AudioDownload::Start(url, AudioFormat::Mp3, options, kMaxVoiceSeconds);
     co_await download->Wait();
-    // A clip longer than a voice message can be is refused before it is decoded.
+    // A clip longer than a voice message can be is refused before it is decoded,
+    // and the decoder stops at that length whatever the headers said.
     std::optional<double> seconds;
     if (download->request().ok()) seconds = SoundSeconds(download->request().bytes());
-    if (download->request().ok() && (!seconds || *seconds > kMaxVoiceSeconds)) {
+    if (download->request().ok() && (!seconds || *seconds > kMaxVoiceSeconds || download->tooLong())) {
         Log::Error("voice clip refused: " +
-                   (seconds ? std::to_string(*seconds) + " s, longer than a voice message" : std::string("no length")) +
+                   (!seconds                       ? std::string("no length")
+                    : *seconds > kMaxVoiceSeconds ? std::to_string(*seconds) + " s, longer than a voice message"
+                                                  : std::string("it plays longer than a voice message")) +
                    ": " + url);
         co_await WaitForSeconds(1.0);
     } else if (download->ok()) {

@@ -254,6 +254,39 @@ TEST(AudioClipTest, BrokenSoundBytesAreErrors) {
     }
 }
 
+// The decoder counts what it plays: past the limit it stops and refuses, whatever the headers claim.
+TEST(AudioClipTest, ADecodeLimitRefusesWhatPlaysLongerWhateverTheHeadersSay) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        double seconds;
+    } cases[] = {
+        {"WAV claiming 4 GB a second, 20 s", test::WavClaimingByteRate(20.0, 0xFFFFFFFFu), 20.0},
+        {"WAV claiming 4 GB a second, 12 s", test::WavClaimingByteRate(12.0, 0xFFFFFFFFu), 12.0},
+        {"MP3 with a free-format tail, 20 s", test::Mp3WithFreeFormatTail(9, 825), 20.016},
+        {"MP3 with a free-format tail, 12 s", test::Mp3WithFreeFormatTail(9, 490), 11.976},
+        // Ten minutes of MP3 are decoded no further than the limit.
+        {"MP3 with a free-format tail, 10 min", test::Mp3WithFreeFormatTail(9, 25000), 600.216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto limited = AudioClip::Decode(c.bytes, AudioFormat::Mp3, "v", 15.0);
+        if (c.seconds > 15.0) {
+            ASSERT_FALSE(limited);
+            EXPECT_TRUE(AudioClip::IsTooLong(limited.error())) << limited.error();
+            EXPECT_NE(limited.error().find("longer than 15 s"), std::string::npos) << limited.error();
+        } else {
+            ASSERT_TRUE(limited) << limited.error();
+            EXPECT_NEAR(limited.value()->length(), c.seconds, 1e-3);
+        }
+        if (c.seconds > 60.0) continue;
+        auto whole = AudioClip::Decode(c.bytes, AudioFormat::Mp3, "v");
+        ASSERT_TRUE(whole) << whole.error();
+        EXPECT_NEAR(whole.value()->length(), c.seconds, 1e-3);
+    }
+    EXPECT_FALSE(AudioClip::IsTooLong("cannot decode MP3: bad frame"));
+}
+
 TEST(AudioClipTest, WavBytesAreReadAsWavEvenWhenMp3IsExpected) {
     // The voice servlet serves the uploaded WAV under "mp3/".
     auto clip = AudioClips::FromBytes(MakeWav(1, 44100, 16, 4410, Ramp), AudioFormat::Mp3, "talk");

@@ -82,6 +82,25 @@ TEST_F(AudioDownloadTest, ADownloadedMp3PlaysInTheFrameAfterItArrives) {
     EXPECT_EQ(server_.RequestsTo("/gameLzMahjong/mp3/a1.mp3").size(), 1u);
 }
 
+TEST_F(AudioDownloadTest, AClipPlayingLongerThanTheLimitIsNoClip) {
+    auto clip = AudioClip::Create("w", 44100 * 20, 1, 44100);
+    Bytes wav = clip->EncodeWav();
+    for (int k = 28; k < 32; ++k) wav[k] = 0xFF;  // a byte rate that makes it look short
+    server_.ServeBytes("/mp3/long", std::string(wav.begin(), wav.end()), "audio/wav");
+    server_.ServeBytes("/mp3/short", Wav(44100 * 12), "audio/wav");
+    for (const char* path : {"/mp3/long", "/mp3/short"}) {
+        auto download = AudioDownload::Start(server_.Url(path), AudioFormat::Mp3, {}, 15.0);
+        ASSERT_TRUE(h_.Await([&] { return download->done(); })) << path;
+        const bool isLong = std::string(path) == "/mp3/long";
+        EXPECT_EQ(download->ok(), !isLong) << path;
+        EXPECT_EQ(download->tooLong(), isLong) << path;
+        EXPECT_EQ(download->clip() == nullptr, isLong) << path;
+        if (isLong) {
+            EXPECT_NE(download->error().find("clip too long"), std::string::npos) << download->error();
+        }
+    }
+}
+
 TEST_F(AudioDownloadTest, FailuresAreErrorsNotClips) {
     server_.ServeBytes("/mp3/wav", Wav(4410), "audio/wav");
     server_.ServeBytes("/mp3/junk", "this is not audio at all", "audio/mpeg");

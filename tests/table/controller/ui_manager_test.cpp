@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "connection/cookie_helper.h"
+#include "connection/line_framer.h"
 #include "platform/network.h"
 #include "table/seats/player_fetch_card.h"
 #include "table/seats/player_out_bone.h"
@@ -131,6 +132,30 @@ TEST_F(Controller, ThirtySixWaitingLinesCloseConnectAndSignInAgain) {
     ASSERT_FALSE(second.empty());
     EXPECT_NE(second.front().find("player36"), std::string::npos) << second.front();
     EXPECT_NE(second.front().find("HASH36"), std::string::npos);
+    Network::SetReachabilityOverride(std::nullopt);
+    CookieHelper::DeleteCookie();
+}
+
+// The table queue's bound leaves room for the backlog of the longest lines the connection passes.
+TEST_F(Controller, ThirtySixOfTheLongestLinesStillCloseConnectAndSignInAgain) {
+    Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    OnlineGameInfo::finalstr = "HASH36";
+    OnlineGameInfo::timestamp = "1700000036";
+    CookieHelper::SaveCookie("player36");
+    const std::size_t longest = LineFramer::kMaxPending - TestLoom::kReadBufferSize;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 36; ++i) {
+        std::string line = R"({"method":"onShowReady","index":9,"number":)" + std::to_string(i) + R"(,"pad":")";
+        line.resize(longest - 2, 'p');
+        lines.push_back(line + "\"}");
+    }
+    Pile(lines);
+    h.engine().StepFrames(1, 0.0f);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(h.log().Contains("因为长时间后台导致后台消息过多，断开重连"));
+    EXPECT_FALSE(h.log().Contains("SocketMessageUI full"));
+    ASSERT_TRUE(server.WaitForConnections(2));
+    ASSERT_TRUE(server.WaitForLineContaining("\"method\":\"login\""));
     Network::SetReachabilityOverride(std::nullopt);
     CookieHelper::DeleteCookie();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "support/game_server.h"
 #include "support/http_server.h"
+#include "support/wav_bytes.h"
 #include "table/seat_fixture.h"
 
 namespace mj::test {
@@ -375,6 +376,8 @@ TEST_F(VoiceTest, VoiceLinesFromTheServerReachTheSpeakersSeatOneAfterTheOther) {
     EXPECT_EQ(http.Requests().size(), 2u);
 }
 
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
 // `frames` MPEG audio frames of one header (the rest of each frame zero), as a long clip would be.
 std::string MpegFrames(unsigned char b1, unsigned char b2, std::size_t frameBytes, std::size_t frames) {
     std::string frame(frameBytes, '\0');
@@ -398,6 +401,9 @@ TEST_F(VoiceTest, AClipLongerThanAVoiceMessageIsRefusedBeforeDecodingAndTheNextI
         {"10 min at 48 kHz", MpegFrames(0xFB, 0x14, 96, 25000)},
         // MPEG 2.5 layer III, 8 kbit/s, 8 kHz: 72-byte frames of 72 ms; two hours in 7.2 MB.
         {"2 h at 8 kHz", MpegFrames(0xE3, 0x18, 72, 100000)},
+        // Headers that make a long clip look short: the decoder counts what it would play.
+        {"1000 s WAV claiming 4 GB a second", AsText(WavClaimingByteRate(1000.0, 0xFFFFFFFFu, 8))},
+        {"an hour of free-format MP3 after a normal start", AsText(Mp3WithFreeFormatTail(9, 150000))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,6 +422,38 @@ TEST_F(VoiceTest, AClipLongerThanAVoiceMessageIsRefusedBeforeDecodingAndTheNextI
     ASSERT_TRUE(h.Await([&] { return seat(2)->talkUI->activeSelf(); }));
     ASSERT_EQ(ducks.size(), 1u);
     EXPECT_NEAR(ducks[0], 12.0f, 0.01f);
+}
+
+// A short clip padded past the download cap with a chunk the reader skips: refused for its size.
+TEST_F(VoiceTest, AClipOverTheDownloadCapIsRefusedAndTheNextIsFetched) {
+    const std::size_t cap = std::size_t{8} << 20;
+    Bytes big = WavHeader(WavFormat{}, 0, 32000);
+    big.resize(big.size() + 32000, 0);  // 2 s
+    const std::size_t pad = cap + 1024 - big.size() - 8;
+    PutTag(big, "junk");
+    PutLe32(big, static_cast<std::uint32_t>(pad));
+    big.resize(big.size() + pad, 0);
+    SetLe32(big, 4, static_cast<std::uint32_t>(big.size() - 8));
+    http.ServeBytes("/gameLzMahjong/mp3/big.mp3", AsText(big), "audio/mpeg");
+    seat(1)->Talk("big.mp3");
+    ASSERT_TRUE(h.Await([&] { return h.log().Contains("response larger") || seat(1)->talkUI->activeSelf(); }));
+    EXPECT_TRUE(h.log().Contains("response larger than 8388608 bytes"));
+    EXPECT_TRUE(ducks.empty());
+    EXPECT_FALSE(seat(1)->maudio->isPlaying());
+    EXPECT_EQ(seat(1)->maudio->clip(), nullptr);  // nothing of it is kept
+    EXPECT_TRUE(SocketAudioChatQueue::locked);
+    h.Advance(1.05);
+    EXPECT_FALSE(SocketAudioChatQueue::locked);
+    // The same clip under the cap plays.
+    big.resize(cap);
+    SetLe32(big, 4, static_cast<std::uint32_t>(big.size() - 8));
+    SetLe32(big, 44 + 32000 + 4, static_cast<std::uint32_t>(big.size() - 44 - 32000 - 8));
+    http.ServeBytes("/gameLzMahjong/mp3/next.mp3", AsText(big), "audio/mpeg");
+    seat(2)->Talk("next.mp3");
+    ASSERT_TRUE(h.Await([&] { return seat(2)->talkUI->activeSelf(); }));
+    ASSERT_EQ(ducks.size(), 1u);
+    EXPECT_NEAR(ducks[0], 2.0f, 0.01f);
+    EXPECT_EQ(http.Requests().size(), 2u);
 }
 
 }  // namespace
