@@ -66,10 +66,12 @@ public:
 };
 
 // Lines of the older room-list lobby ("onRoomAdd", "onRoomDelete"); nothing fills it.
+// Its list takes every line at once and keeps every room, so the bound holds
+// a room list's worth of these short lines.
 class SocketMessagePersonalRoom : public QueueHolder<SocketMessagePersonalRoom> {
 public:
     static constexpr const char* kQueueName = "SocketMessagePersonalRoom";
-    static constexpr MessageQueue::Bound kBound = kSmallQueueBound;
+    static constexpr MessageQueue::Bound kBound{4096, std::size_t{4} << 20};
 };
 
 // The chat queue: "onShowWords" lines, drained one per frame by the table chat.

@@ -75,9 +75,16 @@ protected:
         std::vector<std::string> words = SentWords();
         return words.empty() ? "" : words.back();
     }
+    // Delivers the words and waits until the chat has taken them. A heartbeat the
+    // server sends on its own (its answer to the table's) may pass the one that
+    // marks the delivery, so the line's own arrival is waited for, and then one
+    // more heartbeat, which the receive thread takes only after it queued the line.
     void ShowWords(int index, const std::string& words) {
+        const int before = h.log().Count("TestLoom:onShowWords");
         ASSERT_TRUE(DeliverLine(R"({"method":"onShowWords","index":)" + std::to_string(index) + R"(,"words":")" +
                                 words + "\"}"));
+        ASSERT_TRUE(Await([&] { return h.log().Count("TestLoom:onShowWords") > before; }));
+        ASSERT_TRUE(Deliver(""));
     }
 
     std::vector<GameObject*> ItemRows() {
