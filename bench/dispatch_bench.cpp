@@ -8,16 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "connection/heart_beat.h"
-#include "connection/line_framer.h"
-#include "connection/popup_message.h"
-#include "connection/queue_holders.h"
-#include "connection/socket_message_login.h"
-#include "connection/test_loom.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "connection/signin/heart_beat.h"
+#include "connection/socket/line_framer.h"
+#include "connection/popups/popup_message.h"
+#include "connection/socket/queue_holders.h"
+#include "connection/signin/socket_message_login.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "support/picture_bytes.h"
 
 namespace {

@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "connection/hooks.h"
-#include "connection/queue_holders.h"
-#include "platform/application.h"
-#include "platform/engine.h"
+#include "connection/socket/hooks.h"
+#include "connection/socket/queue_holders.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/asset_bundle.h"
+#include "platform/data/asset_bundle.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_length.h"
-#include "platform/log.h"
-#include "platform/texture.h"
+#include "platform/core/log.h"
+#include "platform/data/texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/texture.h"
+#include "platform/core/files.h"
+#include "platform/data/texture.h"
 #include "support/picture_bytes.h"
 #include "support/wav_bytes.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.h"
-#include "platform/vec.h"
+#include "platform/core/result.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

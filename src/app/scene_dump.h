@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

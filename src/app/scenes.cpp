@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/table_scene.h"
-#include "devtools/table3d_scene.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/scene_manager.h"
-#include "platform/tile_faces.h"
+#include "devtools/table3d/table3d_scene.h"
+#include "platform/core/game_object.h"
+#include "platform/data/resources.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/tile_faces.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"

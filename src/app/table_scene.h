@@ -1,7 +1,7 @@
 // The table scenes as the client runs them: the table itself, its status line, chat, location panel, voice button and replay overlay.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

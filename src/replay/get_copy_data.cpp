@@ -1,10 +1,10 @@
 #include "replay/get_copy_data.h"
 
-#include "connection/scene_loader.h"
+#include "connection/startup/scene_loader.h"
 #include "device/bridge/device_hooks.h"
 #include "device/bridge/we_chat_plugins.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "replay/replay_download.h"
 #include "shared/online_game_info.h"
 

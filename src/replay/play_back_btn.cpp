@@ -1,9 +1,9 @@
 #include "replay/play_back_btn.h"
 
-#include "connection/scene_loader.h"
-#include "platform/game_object.h"
+#include "connection/startup/scene_loader.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "replay/replay_download.h"
 #include "replay/win_lose_panel.h"
 

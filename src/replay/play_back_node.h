@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "connection/scene_loader.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "connection/startup/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/selectable.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "replay/play_back_node.h"
 #include "replay/replay_records.h"
 #include "replay/socket_history_queue.h"

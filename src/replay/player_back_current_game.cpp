@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "replay/replay_download.h"
 #include "shared/online_game_info.h"
 

@@ -1,9 +1,9 @@
 // PlayerBackCurrentGame: replays the game being played in an overlay canvas over the live table.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/recycled_list.h"

@@ -1,7 +1,7 @@
 // Scene builder of the lobby's match-record panel: circle list, game list, score board and the clipboard replay button.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
 #include "replay/replay_download.h"
 
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/url.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/net/url.h"
 #include "replay/socket_history_queue.h"
 #include "shared/const_info.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/task.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
 // Replay records: the board and detail answers of a recorded game, its step lines, and the record lists' rows.
 #pragma once
 
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "connection/hide_loading_panel.h"
-#include "connection/scene_init.h"
-#include "connection/scene_loader.h"
-#include "platform/resources.h"
+#include "connection/popups/hide_loading_panel.h"
+#include "connection/startup/scene_init.h"
+#include "connection/startup/scene_loader.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/selectable.h"

@@ -1,7 +1,7 @@
 // The replay scenes "playback" and "playback_ipad", and the replay canvas that the table opens over a live game.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "table/seats/seat_view.h"
 
 namespace mj {

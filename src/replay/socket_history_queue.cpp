@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"
 #include "replay/replay_records.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "connection/message_queue.h"
-#include "platform/component.h"
-#include "platform/result.h"
+#include "connection/socket/message_queue.h"
+#include "platform/core/component.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

@@ -2,12 +2,12 @@
 
 #include <span>
 
-#include "connection/head_picture.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/texture.h"
-#include "platform/url.h"
-#include "platform/wire.h"
+#include "connection/startup/head_picture.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/data/texture.h"
+#include "platform/net/url.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "table/base/tile_util.h"
 

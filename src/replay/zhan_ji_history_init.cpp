@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "lobby/widgets/list_rows.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
 #include "platform/ui/recycled_list.h"
-#include "platform/url.h"
-#include "platform/wire.h"
+#include "platform/net/url.h"
+#include "platform/data/wire.h"
 #include "replay/play_back_btn.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "platform/vec.h"
+#include "platform/core/vec.h"
 #include "replay/replay_records.h"
 
 namespace mj {

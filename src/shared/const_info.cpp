@@ -1,7 +1,7 @@
 #include "shared/const_info.h"
 
-#include "platform/application.h"
-#include "platform/settings.h"
+#include "platform/core/application.h"
+#include "platform/data/settings.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/synced.h"
+#include "platform/core/synced.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "shared/online_game_info.h"
 
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 
 namespace mj {
 namespace {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "platform/synced.h"
+#include "platform/core/synced.h"
 
 namespace mj {
 

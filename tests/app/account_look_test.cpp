@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "connection/menu_ui_manager.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/ui/text.h"
 #include "shared/const_info.h"

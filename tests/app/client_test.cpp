@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "platform/files.h"
-#include "platform/texture.h"
+#include "platform/core/files.h"
+#include "platform/data/texture.h"
 #include "support/harness.h"
 
 extern char** environ;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/location_service.h"
-#include "connection/test_loom.h"
-#include "platform/wire.h"
+#include "platform/core/game_object.h"
+#include "platform/host/location_service.h"
+#include "connection/socket/test_loom.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 #include "table/controller/ui_manager.h"
 #include "support/scene_driver.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "connection/test_loom.h"
+#include "connection/socket/test_loom.h"
 #include "lobby/home/agent_set.h"
 #include "lobby/home/home_message.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
 #include "platform/ui/text.h"
 #include "shared/const_info.h"

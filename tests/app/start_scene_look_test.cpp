@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/popup_message.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
+#include "connection/popups/popup_message.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"

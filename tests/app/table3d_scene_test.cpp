@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/scenes.h"
-#include "devtools/camera_controller.h"
-#include "devtools/majiang_ani_controller.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
+#include "devtools/table3d/camera_controller.h"
+#include "devtools/table3d/majiang_ani_controller.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/scene3d/box_renderer3d.h"
 #include "platform/scene3d/camera3d.h"
 #include "platform/scene3d/tap_surface3d.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/table_scene.h"
-#include "connection/table_messages.h"
-#include "platform/scene_manager.h"
-#include "platform/wire.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "connection/test_loom.h"
+#include "connection/socket/hooks.h"
+#include "connection/socket/test_loom.h"
 #include "device/bridge/device_hooks.h"
 #include "device/bridge/we_chat_plugins.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/http_client.h"
-#include "platform/settings.h"
+#include "platform/net/http_client.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/game_server.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/settings.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/data/settings.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"

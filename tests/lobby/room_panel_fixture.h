@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "connection/loom_fixture.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 

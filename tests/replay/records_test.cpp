@@ -6,11 +6,11 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/scene_manager.h"
-#include "platform/settings.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/data/resources.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "lobby/widgets/list_rows.h"

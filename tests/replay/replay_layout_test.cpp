@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/ui/text.h"
 #include "replay/play_back_node.h"
 #include "replay/playback_manager.h"

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "replay/replay_scene.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"

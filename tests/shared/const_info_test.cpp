@@ -7,9 +7,9 @@
 #include <functional>
 #include <thread>
 
-#include "platform/application.h"
-#include "platform/settings.h"
-#include "platform/texture.h"
+#include "platform/core/application.h"
+#include "platform/data/settings.h"
+#include "platform/data/texture.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

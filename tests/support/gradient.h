@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 namespace mj::test {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/application.h"
-#include "platform/preferences.h"
+#include "platform/core/application.h"
+#include "platform/data/preferences.h"
 
 namespace mj::test {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/recycled_list.h"
 #include "support/harness.h"
 

@@ -1,8 +1,8 @@
 #include "support/offline_lobby.h"
 
-#include "connection/hooks.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "connection/socket/hooks.h"
+#include "platform/core/engine.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj::test {
 

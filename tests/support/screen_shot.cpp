@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/type_scale.h"

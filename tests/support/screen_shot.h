@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/selectable.h"
 #include "support/harness.h"

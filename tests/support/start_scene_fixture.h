@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "support/game_server.h"
 #include "support/harness.h"
 #include "support/http_server.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace mj::test {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "connection/queue_holders.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "connection/socket/hooks.h"
+#include "connection/socket/queue_holders.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/data/resources.h"
+#include "platform/data/settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "shared/const_info.h"

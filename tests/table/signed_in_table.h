@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/table_scene.h"
-#include "connection/cookie_helper.h"
-#include "platform/network.h"
+#include "connection/signin/cookie_helper.h"
+#include "platform/net/network.h"
 #include "table/result_fixture.h"
 
 namespace mj::test {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "connection/loom_fixture.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/ui/event_system.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "table/controller/click_ui_action.h"
 #include "table/controller/game_scene.h"
 #include "table/controller/ui_manager.h"

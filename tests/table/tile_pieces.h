@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 

@@ -1,6 +1,6 @@
-#include "connection/hide_loading_panel.h"
+#include "connection/popups/hide_loading_panel.h"
 
-#include "connection/popup_message.h"
+#include "connection/popups/popup_message.h"
 
 namespace mj {
 

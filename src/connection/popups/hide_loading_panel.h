@@ -1,7 +1,7 @@
 // HideLoadingPanel: placed in each scene; hides the popup's loading panel once the scene has started.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -1,19 +1,19 @@
-#include "connection/popup_message.h"
+#include "connection/popups/popup_message.h"
 
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "connection/scene_loader.h"
-#include "connection/server_list.h"
-#include "connection/test_loom.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/startup/server_list.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shared/const_info.h"

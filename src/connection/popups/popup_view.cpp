@@ -1,11 +1,11 @@
-#include "connection/popup_view.h"
+#include "connection/popups/popup_view.h"
 
 #include <string>
 
-#include "connection/popup_message.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
+#include "connection/popups/popup_message.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

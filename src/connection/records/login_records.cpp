@@ -1,4 +1,4 @@
-#include "connection/login_records.h"
+#include "connection/records/login_records.h"
 
 namespace mj {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
-#include "platform/wire.h"
+#include "platform/data/settings.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "connection/table_messages.h"
+#include "connection/records/table_messages.h"
 
 namespace mj {
 

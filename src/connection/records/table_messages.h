@@ -5,7 +5,7 @@
 // server seat, "index" the player's index in the server's order, "uid" a user id.
 #pragma once
 
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "connection/table_requests.h"
+#include "connection/records/table_requests.h"
 
 namespace mj {
 

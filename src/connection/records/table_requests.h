@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
-#include "connection/cookie_helper.h"
+#include "connection/signin/cookie_helper.h"
 
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

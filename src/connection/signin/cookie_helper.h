@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "connection/hooks.h"
-#include "platform/synced.h"
+#include "connection/socket/hooks.h"
+#include "platform/core/synced.h"
 
 namespace mj {
 

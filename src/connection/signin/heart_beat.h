@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "connection/queue_holders.h"
+#include "connection/socket/queue_holders.h"
 
 namespace mj {
 

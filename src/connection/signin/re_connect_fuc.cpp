@@ -1,14 +1,14 @@
-#include "connection/re_connect_fuc.h"
+#include "connection/signin/re_connect_fuc.h"
 
 #include <optional>
 
-#include "connection/hooks.h"
-#include "connection/popup_message.h"
-#include "connection/test_loom.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/network.h"
+#include "connection/socket/hooks.h"
+#include "connection/popups/popup_message.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/net/network.h"
 #include "platform/ui/selectable.h"
 #include "shared/online_game_info.h"
 

@@ -1,7 +1,7 @@
-#include "connection/save_cookie.h"
+#include "connection/signin/save_cookie.h"
 
-#include "connection/menu_ui_manager.h"
-#include "platform/log.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

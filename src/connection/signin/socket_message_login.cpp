@@ -1,4 +1,4 @@
-#include "connection/socket_message_login.h"
+#include "connection/signin/socket_message_login.h"
 
 #include <charconv>
 #include <exception>
@@ -6,17 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "connection/cookie_helper.h"
-#include "connection/hooks.h"
-#include "connection/login_records.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/popup_message.h"
-#include "connection/scene_loader.h"
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/socket/hooks.h"
+#include "connection/records/login_records.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/popups/popup_message.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

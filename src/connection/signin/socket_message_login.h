@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "connection/queue_holders.h"
+#include "connection/socket/queue_holders.h"
 
 namespace mj {
 

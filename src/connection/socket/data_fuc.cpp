@@ -6,17 +6,17 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "connection/heart_beat.h"
-#include "connection/hooks.h"
-#include "connection/login_records.h"
-#include "connection/popup_message.h"
-#include "connection/queue_holders.h"
-#include "connection/scene_loader.h"
-#include "connection/socket_message_login.h"
-#include "connection/test_loom.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
-#include "platform/wire.h"
+#include "connection/signin/heart_beat.h"
+#include "connection/socket/hooks.h"
+#include "connection/records/login_records.h"
+#include "connection/popups/popup_message.h"
+#include "connection/socket/queue_holders.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/signin/socket_message_login.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

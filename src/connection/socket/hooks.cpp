@@ -1,6 +1,6 @@
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

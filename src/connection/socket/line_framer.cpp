@@ -1,4 +1,4 @@
-#include "connection/line_framer.h"
+#include "connection/socket/line_framer.h"
 
 namespace mj {
 namespace {

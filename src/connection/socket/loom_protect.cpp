@@ -1,8 +1,8 @@
-#include "connection/loom_protect.h"
+#include "connection/socket/loom_protect.h"
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -1,7 +1,7 @@
 // LoomProtect keeps the network root alive across scene loads; SendHeart sends a heartbeat when it is disabled.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

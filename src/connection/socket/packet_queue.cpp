@@ -1,7 +1,7 @@
-#include "connection/packet_queue.h"
+#include "connection/socket/packet_queue.h"
 
-#include "connection/test_loom.h"
-#include "platform/log.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

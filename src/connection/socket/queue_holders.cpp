@@ -1,9 +1,9 @@
-#include "connection/queue_holders.h"
+#include "connection/socket/queue_holders.h"
 
-#include "connection/hooks.h"
-#include "connection/table_messages.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/socket/hooks.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
-#include "connection/message_queue.h"
-#include "platform/component.h"
+#include "connection/socket/message_queue.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

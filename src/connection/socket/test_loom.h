@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "connection/packet_queue.h"
-#include "platform/component.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "connection/socket/packet_queue.h"
+#include "platform/core/component.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

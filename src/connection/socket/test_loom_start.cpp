@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "connection/cookie_helper.h"
-#include "connection/init_singleton.h"
-#include "connection/packet_queue.h"
-#include "connection/server_list.h"
-#include "connection/test_loom.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/wire.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/startup/init_singleton.h"
+#include "connection/socket/packet_queue.h"
+#include "connection/startup/server_list.h"
+#include "connection/socket/test_loom.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 
 namespace mj {

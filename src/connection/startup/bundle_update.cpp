@@ -1,16 +1,16 @@
-#include "connection/bundle_update.h"
+#include "connection/startup/bundle_update.h"
 
 #include <zip.h>
 
 #include <charconv>
 #include <cstdio>
 
-#include "connection/server_list.h"
-#include "platform/application.h"
-#include "platform/asset_bundle.h"
-#include "platform/component.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "connection/startup/server_list.h"
+#include "platform/core/application.h"
+#include "platform/data/asset_bundle.h"
+#include "platform/core/component.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
 #include "shared/const_info.h"
 
 namespace mj {

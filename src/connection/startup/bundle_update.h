@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/http_client.h"
-#include "platform/task.h"
+#include "platform/core/files.h"
+#include "platform/net/http_client.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

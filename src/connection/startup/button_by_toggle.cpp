@@ -1,8 +1,8 @@
-#include "connection/button_by_toggle.h"
+#include "connection/startup/button_by_toggle.h"
 
-#include "connection/menu_ui_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

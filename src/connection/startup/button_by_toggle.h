@@ -4,8 +4,8 @@
 // object or in the scene, unless the scene builder sets `m_toggle`.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

@@ -1,8 +1,8 @@
-#include "connection/delay_to_show.h"
+#include "connection/startup/delay_to_show.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/network.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/net/network.h"
 
 namespace mj {
 

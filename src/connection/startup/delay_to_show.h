@@ -4,9 +4,9 @@
 // inactive ones included, then in the scene; skipped when missing).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

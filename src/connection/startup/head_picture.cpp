@@ -1,4 +1,4 @@
-#include "connection/head_picture.h"
+#include "connection/startup/head_picture.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/http_client.h"
-#include "platform/result.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "platform/net/http_client.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

@@ -1,11 +1,11 @@
-#include "connection/init_singleton.h"
+#include "connection/startup/init_singleton.h"
 
-#include "connection/hooks.h"
-#include "connection/popup_message.h"
-#include "connection/test_loom.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/socket/hooks.h"
+#include "connection/popups/popup_message.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

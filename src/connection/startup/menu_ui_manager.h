@@ -20,11 +20,11 @@
 #include <memory>
 #include <string>
 
-#include "connection/bundle_update.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "connection/startup/bundle_update.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"

@@ -4,20 +4,20 @@
 #include <ctime>
 #include <functional>
 
-#include "connection/cookie_helper.h"
-#include "connection/hooks.h"
-#include "connection/login_records.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/popup_message.h"
-#include "connection/scene_loader.h"
-#include "connection/test_loom.h"
-#include "platform/application.h"
-#include "platform/crypto.h"
-#include "platform/log.h"
-#include "platform/network.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/socket/hooks.h"
+#include "connection/records/login_records.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/popups/popup_message.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/application.h"
+#include "platform/data/crypto.h"
+#include "platform/core/log.h"
+#include "platform/net/network.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -1,7 +1,7 @@
-#include "connection/scene_init.h"
+#include "connection/startup/scene_init.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

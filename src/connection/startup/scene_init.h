@@ -1,8 +1,8 @@
 // SceneInit: in every scene, makes the audio controller once per process and the scene's music player.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,10 +1,10 @@
-#include "connection/scene_loader.h"
+#include "connection/startup/scene_loader.h"
 
 #include <cmath>
 
-#include "connection/popup_message.h"
-#include "platform/application.h"
-#include "platform/engine.h"
+#include "connection/popups/popup_message.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 
 namespace mj {
 

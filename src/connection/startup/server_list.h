@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/http_client.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

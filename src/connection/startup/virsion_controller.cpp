@@ -1,4 +1,4 @@
-#include "connection/virsion_controller.h"
+#include "connection/startup/virsion_controller.h"
 
 #include <sys/utsname.h>
 
@@ -6,18 +6,18 @@
 #include <functional>
 #include <memory>
 
-#include "connection/hooks.h"
-#include "connection/init_singleton.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/server_list.h"
-#include "connection/test_loom.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/init_singleton.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/startup/server_list.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 
 namespace mj {

@@ -15,7 +15,7 @@
 #include "lobby/account/que_wang_bang_init.h"
 #include "lobby/account/true_name_msg.h"
 #include "lobby/widgets/lobby_widgets.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui_builder.h"
 
 namespace mj {

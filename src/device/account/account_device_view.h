@@ -21,7 +21,7 @@
 // The client-log capture "LogFileHelper" is made once and kept across scene loads.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

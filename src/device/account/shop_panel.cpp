@@ -2,10 +2,10 @@
 
 #include "device/bridge/we_chat_plugins.h"
 #include "lobby/account/account_checks.h"
-#include "platform/application.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/url.h"
+#include "platform/core/application.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/net/url.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

@@ -1,8 +1,8 @@
 #include "device/audio/audio_controller_manager.h"
 
-#include "connection/hooks.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/socket/hooks.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -2,8 +2,8 @@
 
 #include "device/audio/audio_controller_manager.h"
 #include "device/audio/init_audio.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/data/preferences.h"
 #include "platform/ui/selectable.h"
 #include "shared/online_game_info.h"
 

@@ -1,8 +1,8 @@
 // AudioSetting: the settings panel's music, effect and voice toggles, stored in the preferences and applied through the audio controller.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,13 +1,13 @@
 #include "device/audio/audio_view.h"
 
-#include "connection/scene_init.h"
+#include "connection/startup/scene_init.h"
 #include "device/audio/audio_controller_manager.h"
 #include "device/audio/audio_setting.h"
 #include "device/audio/bgm_player.h"
 #include "device/audio/init_audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

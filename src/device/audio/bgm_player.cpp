@@ -2,8 +2,8 @@
 
 #include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

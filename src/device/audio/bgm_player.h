@@ -1,9 +1,9 @@
 // BGMplayer: the background music source, switched by the music switch and ducked by the audio controller.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

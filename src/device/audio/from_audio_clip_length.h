@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "device/audio/init_audio.h"
 
-#include "platform/preferences.h"
+#include "platform/data/preferences.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -1,7 +1,7 @@
 // InitAudio: copies the stored music, effect and voice switches ("BGM_Setting", "Audio_Setting", "Female_Setting") into OnlineGameInfo when the start scene starts.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -4,9 +4,9 @@
 
 #include "device/audio/from_audio_clip_length.h"
 #include "platform/audio/microphone.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -2,9 +2,9 @@
 
 #include "device/audio/microphone_manager.h"
 #include "device/audio/upload_file.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "table/base/table_hooks.h"
 
 namespace mj {

@@ -1,8 +1,8 @@
 // recordBtn: the press-and-hold voice button of the table (record, slide off to cancel, release to send).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/text.h"

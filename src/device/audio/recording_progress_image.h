@@ -1,8 +1,8 @@
 // RecordingProgressImage: empties the recording progress ring whenever its object is hidden.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/image.h"
 
 namespace mj {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 
 namespace mj {
 

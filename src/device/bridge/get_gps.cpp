@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
-#include "platform/location_service.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
+#include "platform/host/location_service.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
 

@@ -1,9 +1,9 @@
 #include "device/bridge/native_android_sharing.h"
 
 #include "device/bridge/we_chat_fuc.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

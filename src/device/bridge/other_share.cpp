@@ -1,6 +1,6 @@
 #include "device/bridge/other_share.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

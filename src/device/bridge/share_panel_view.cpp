@@ -4,7 +4,7 @@
 
 #include "device/bridge/native_android_sharing.h"
 #include "device/bridge/we_chat_fuc.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -11,7 +11,7 @@
 // pixels around the parent's centre.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

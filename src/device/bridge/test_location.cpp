@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

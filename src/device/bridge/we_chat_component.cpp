@@ -4,12 +4,12 @@
 #include <cctype>
 #include <charconv>
 
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/url.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
+#include "platform/net/url.h"
 
 namespace mj {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/files.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
 #include "platform/host/host_activity.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 #include "platform/ui/ui_event.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -2,15 +2,15 @@
 
 #include <charconv>
 
-#include "connection/virsion_controller.h"
+#include "connection/startup/virsion_controller.h"
 #include "device/bridge/we_chat_plugins.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
-#include "platform/settings.h"
-#include "platform/url.h"
+#include "platform/data/settings.h"
+#include "platform/net/url.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

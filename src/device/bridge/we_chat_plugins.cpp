@@ -3,17 +3,17 @@
 #include <charconv>
 #include <optional>
 
-#include "connection/login_records.h"
-#include "connection/test_loom.h"
+#include "connection/records/login_records.h"
+#include "connection/socket/test_loom.h"
 #include "device/bridge/device_hooks.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
-#include "platform/wire.h"
+#include "platform/core/log.h"
+#include "platform/data/resources.h"
+#include "platform/data/settings.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

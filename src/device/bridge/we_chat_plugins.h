@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/result.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

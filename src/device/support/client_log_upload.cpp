@@ -1,6 +1,6 @@
 #include "device/support/client_log_upload.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/http_client.h"
-#include "platform/task.h"
+#include "platform/net/http_client.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -4,7 +4,7 @@
 
 #include "device/support/client_log_upload.h"
 #include "lobby/widgets/lobby_toast.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/http_client.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/core/task.h"
 #include "platform/ui/input_field.h"
 
 namespace mj {

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <ctime>
 
-#include "connection/test_loom.h"
+#include "connection/socket/test_loom.h"
 #include "device/support/client_log_upload.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"

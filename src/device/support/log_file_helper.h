@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/handle.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/core/task.h"
 #include "platform/ui/text.h"
 
 namespace mj {

@@ -1,14 +1,14 @@
-#include "devtools/combat_playback_system.h"
+#include "devtools/recorder/combat_playback_system.h"
 
 #include <algorithm>
 
-#include "connection/table_messages.h"
-#include "devtools/combat_recorder.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/server_hold.h"
-#include "platform/settings.h"
-#include "platform/wire.h"
+#include "connection/records/table_messages.h"
+#include "devtools/recorder/combat_recorder.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/net/server_hold.h"
+#include "platform/data/settings.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 #include "table/controller/ui_manager.h"
 #include "table/seats/player_node.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

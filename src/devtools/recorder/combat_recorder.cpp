@@ -1,14 +1,14 @@
-#include "devtools/combat_recorder.h"
+#include "devtools/recorder/combat_recorder.h"
 
 #include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "table/controller/ui_manager.h"
 
 namespace mj {

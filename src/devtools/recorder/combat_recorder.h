@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -1,13 +1,13 @@
-#include "devtools/plugin_test.h"
+#include "devtools/samples/plugin_test.h"
 
 #include <cmath>
 
-#include "platform/application.h"
-#include "platform/game_object.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 
 namespace mj {

@@ -1,6 +1,6 @@
-#include "devtools/scratch_components.h"
+#include "devtools/samples/scratch_components.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/log.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 
 namespace mj {

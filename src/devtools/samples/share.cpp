@@ -1,10 +1,10 @@
-#include "devtools/share.h"
+#include "devtools/samples/share.h"
 
 #include <algorithm>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/host/host_activity.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
 // share: the share-text test: shows the platform version and shares a fixed text to a WeChat friend through the activity.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

@@ -1,7 +1,7 @@
-#include "devtools/socket_test.h"
+#include "devtools/samples/socket_test.h"
 
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
 
 namespace mj {
 

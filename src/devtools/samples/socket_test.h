@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 namespace mj {
 

@@ -1,10 +1,10 @@
-#include "devtools/we_chat_share_test.h"
+#include "devtools/samples/we_chat_share_test.h"
 
 #include "device/bridge/we_chat_component.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/settings.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/resources.h"
+#include "platform/data/settings.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

@@ -1,9 +1,9 @@
 // WeChatShareTest: shares a fixed test page to a WeChat friend or to the moments through the WeChat component.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,9 +1,9 @@
-#include "devtools/mahjong_card.h"
+#include "devtools/snapshot/mahjong_card.h"
 
 #include <stdexcept>
 
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 
 namespace mj {
 

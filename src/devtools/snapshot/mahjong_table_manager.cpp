@@ -1,15 +1,15 @@
-#include "devtools/mahjong_table_manager.h"
+#include "devtools/snapshot/mahjong_table_manager.h"
 
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "devtools/scene_screenshot.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "devtools/snapshot/scene_screenshot.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "table/base/tile_util.h"
 #include "table/seats/player_node.h"
 #include "table/seats/player_out_bone.h"

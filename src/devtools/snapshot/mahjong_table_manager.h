@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "devtools/mahjong_card.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "devtools/snapshot/mahjong_card.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

@@ -1,13 +1,13 @@
-#include "devtools/scene_screenshot.h"
+#include "devtools/snapshot/scene_screenshot.h"
 
 #include <ctime>
 #include <filesystem>
 
-#include "devtools/mahjong_table_manager.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "devtools/snapshot/mahjong_table_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/render/renderer.h"
 
 namespace mj {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
-#include "devtools/snapshot_view.h"
+#include "devtools/snapshot/snapshot_view.h"
 
-#include "devtools/mahjong_table_manager.h"
-#include "devtools/scene_screenshot.h"
-#include "platform/resources.h"
+#include "devtools/snapshot/mahjong_table_manager.h"
+#include "devtools/snapshot/scene_screenshot.h"
+#include "platform/data/resources.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "table/seats/player_node.h"

@@ -1,7 +1,7 @@
 // Scene builder of the random-table snapshot generator over the table scene's seats.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "table/seats/seat_view.h"
 
 namespace mj {

@@ -1,6 +1,6 @@
-#include "devtools/camera_controller.h"
+#include "devtools/table3d/camera_controller.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/scene3d/tween3d.h"
 
 namespace mj {

@@ -1,8 +1,8 @@
-#include "devtools/ma_jiang.h"
+#include "devtools/table3d/ma_jiang.h"
 
-#include "devtools/ma_jiang_data.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "devtools/table3d/ma_jiang_data.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/scene3d/box_renderer3d.h"
 
 namespace mj {

@@ -1,8 +1,8 @@
-#include "devtools/ma_jiang_data.h"
+#include "devtools/table3d/ma_jiang_data.h"
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "devtools/ma_jiang_offset.h"
-#include "platform/component.h"
+#include "devtools/table3d/ma_jiang_offset.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

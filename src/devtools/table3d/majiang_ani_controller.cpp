@@ -1,12 +1,12 @@
-#include "devtools/majiang_ani_controller.h"
+#include "devtools/table3d/majiang_ani_controller.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "devtools/ma_jiang.h"
-#include "devtools/player_out_grid.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "devtools/table3d/ma_jiang.h"
+#include "devtools/table3d/player_out_grid.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/scene3d/transform3d.h"
 #include "platform/scene3d/tween3d.h"
 

@@ -1,1 +1,1 @@
-#include "devtools/move_root.h"
+#include "devtools/table3d/move_root.h"

@@ -1,7 +1,7 @@
-#include "devtools/player_out_grid.h"
+#include "devtools/table3d/player_out_grid.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/scene3d/transform3d.h"
 #include "platform/scene3d/tween3d.h"
 

@@ -1,1 +1,1 @@
-#include "devtools/push_action.h"
+#include "devtools/table3d/push_action.h"

@@ -1,7 +1,7 @@
 // PushAction: a placeholder of the 3D table for the claim animations; it has no behaviour yet.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

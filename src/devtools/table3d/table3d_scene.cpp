@@ -1,4 +1,4 @@
-#include "devtools/table3d_scene.h"
+#include "devtools/table3d/table3d_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,21 +8,21 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "devtools/camera_controller.h"
-#include "devtools/ma_jiang.h"
-#include "devtools/ma_jiang_data.h"
-#include "devtools/majiang_ani_controller.h"
-#include "devtools/player_out_grid.h"
-#include "devtools/tap_majiang.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "devtools/table3d/camera_controller.h"
+#include "devtools/table3d/ma_jiang.h"
+#include "devtools/table3d/ma_jiang_data.h"
+#include "devtools/table3d/majiang_ani_controller.h"
+#include "devtools/table3d/player_out_grid.h"
+#include "devtools/table3d/tap_majiang.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/data/resources.h"
 #include "platform/scene3d/box_renderer3d.h"
 #include "platform/scene3d/camera3d.h"
 #include "platform/scene3d/tap_surface3d.h"
 #include "platform/scene3d/transform3d.h"
-#include "platform/tile_faces.h"
+#include "platform/data/tile_faces.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

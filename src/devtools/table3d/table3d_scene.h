@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "devtools/ma_jiang_offset.h"
-#include "platform/texture.h"
+#include "devtools/table3d/ma_jiang_offset.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

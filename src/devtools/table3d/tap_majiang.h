@@ -1,7 +1,7 @@
 // TapMajiang: plays an own 3D tile out when it is tapped, or bumps it while a game runs.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

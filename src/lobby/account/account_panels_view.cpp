@@ -13,9 +13,9 @@
 #include "lobby/account/true_name_msg.h"
 #include "lobby/widgets/lobby_toast.h"
 #include "lobby/widgets/lobby_widgets.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/painter.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/ui_builder.h"
 
 namespace mj {

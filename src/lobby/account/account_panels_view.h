@@ -18,7 +18,7 @@
 //   "accountToasts": the toasts' parent, with the hidden template "toast".
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 
 namespace mj {

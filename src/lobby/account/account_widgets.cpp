@@ -4,7 +4,7 @@
 
 #include "lobby/widgets/lobby_toast.h"
 #include "platform/render/painter.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_builder.h"
 

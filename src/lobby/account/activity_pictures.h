@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

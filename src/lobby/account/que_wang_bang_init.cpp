@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "lobby/account/account_checks.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/url.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/net/url.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

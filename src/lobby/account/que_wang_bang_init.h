@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "lobby/account/rank_player_item.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,8 +1,8 @@
 #include "lobby/account/rank_player_item.h"
 
-#include "connection/head_picture.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/startup/head_picture.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

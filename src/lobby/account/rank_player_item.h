@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,13 +1,13 @@
 #include "lobby/account/true_name_msg.h"
 
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
 #include "lobby/account/account_checks.h"
 #include "lobby/widgets/lobby_toast.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
-#include "platform/url.h"
+#include "platform/net/url.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

@@ -15,7 +15,7 @@
 // Older room-list lobby, root "roomListPanel" (UIBuilder): roomNode0..2, histroyRoot, histroyDetaiRoot.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -1,10 +1,10 @@
 #include "lobby/home/agent_set.h"
 
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 #include "lobby/home/home_message.h"
 #include "lobby/home/home_rows.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

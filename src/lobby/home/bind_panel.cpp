@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "lobby/home/home_message.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/input_field.h"
 
 namespace mj {

@@ -1,9 +1,9 @@
 // CPload: two texts that its routine fills from the server's "cp.txt"; nothing starts the routine.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 #include "platform/ui/text.h"
 
 namespace mj {

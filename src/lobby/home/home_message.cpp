@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "connection/hooks.h"
-#include "connection/test_loom.h"
+#include "connection/socket/hooks.h"
+#include "connection/socket/test_loom.h"
 #include "lobby/home/home_rows.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/url.h"
-#include "platform/wire.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
+#include "platform/net/url.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 

@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/login_records.h"
+#include "connection/records/login_records.h"
 #include "lobby/home/lobby_answers.h"
 #include "lobby/widgets/list_rows.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/log.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

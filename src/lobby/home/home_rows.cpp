@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "connection/head_picture.h"
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
+#include "connection/startup/head_picture.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
 #include "lobby/home/home_message.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 #include "table/controller/ui_manager.h"
 

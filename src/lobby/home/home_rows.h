@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "connection/login_records.h"
+#include "connection/records/login_records.h"
 #include "lobby/home/lobby_answers.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

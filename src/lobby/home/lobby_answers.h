@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/table_messages.h"
-#include "platform/result.h"
-#include "platform/wire.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/result.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

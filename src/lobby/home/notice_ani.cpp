@@ -1,7 +1,7 @@
 #include "lobby/home/notice_ani.h"
 
 #include "lobby/widgets/text_page.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/tween.h"
 #include "shared/const_info.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 #include "platform/ui/text.h"
 
 namespace mj {

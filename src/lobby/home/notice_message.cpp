@@ -1,10 +1,10 @@
 #include "lobby/home/notice_message.h"
 
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 #include "lobby/home/notice_ani.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

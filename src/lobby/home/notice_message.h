@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 #include "platform/ui/text.h"
-#include "platform/vec.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,9 +1,9 @@
 #include "lobby/home/room_list_rows.h"
 
-#include "connection/test_loom.h"
+#include "connection/socket/test_loom.h"
 #include "lobby/home/home_rows.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

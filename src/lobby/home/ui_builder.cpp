@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "connection/queue_holders.h"
+#include "connection/socket/queue_holders.h"
 #include "lobby/home/room_list_rows.h"
 #include "lobby/widgets/list_rows.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/recycled_list.h"
 #include "platform/ui/selectable.h"
 

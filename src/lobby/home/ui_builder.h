@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/result.h"
-#include "platform/wire.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/result.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "lobby/rooms/auto_hide_creat_btn.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -3,8 +3,8 @@
 // Object: btn (set by the scene builder, else the object named "btn" under this one).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

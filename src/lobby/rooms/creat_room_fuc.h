@@ -13,9 +13,9 @@
 #include <atomic>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "connection/socket/hooks.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 

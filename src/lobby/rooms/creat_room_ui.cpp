@@ -2,15 +2,15 @@
 
 #include <mutex>
 
-#include "connection/login_records.h"
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
+#include "connection/records/login_records.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
 #include "lobby/rooms/room_info_center.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

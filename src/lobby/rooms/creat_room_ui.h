@@ -4,8 +4,8 @@
 // Text), roomroot (the buttons' container).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
 
 namespace mj {

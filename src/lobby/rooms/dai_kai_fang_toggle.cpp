@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

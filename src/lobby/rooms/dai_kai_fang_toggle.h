@@ -6,8 +6,8 @@
 // Method bound by name: "OnToggleChange" (the switch's value changed).
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/selectable.h"
 
 namespace mj {

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "connection/login_records.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/records/login_records.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

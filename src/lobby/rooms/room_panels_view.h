@@ -31,7 +31,7 @@
 //   btnDelete (DeleteLastCode)
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

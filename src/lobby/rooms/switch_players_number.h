@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 

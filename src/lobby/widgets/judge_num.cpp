@@ -1,8 +1,8 @@
 #include "lobby/widgets/judge_num.h"
 
-#include "connection/popup_message.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/popups/popup_message.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 
 namespace mj {

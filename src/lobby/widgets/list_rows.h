@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/http_client.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/recycled_list.h"
 
 namespace mj {

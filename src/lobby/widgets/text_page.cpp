@@ -1,7 +1,7 @@
 #include "lobby/widgets/text_page.h"
 
-#include "platform/http_client.h"
-#include "platform/log.h"
+#include "platform/net/http_client.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/application.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 namespace mj {
 

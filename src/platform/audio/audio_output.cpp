@@ -4,8 +4,8 @@
 
 #include "platform/audio/microphone.h"
 #include "platform/audio/sdl_audio_output.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

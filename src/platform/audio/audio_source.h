@@ -10,7 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_output.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

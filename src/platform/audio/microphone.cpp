@@ -7,8 +7,8 @@
 #include <mutex>
 #include <numbers>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

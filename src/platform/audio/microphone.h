@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

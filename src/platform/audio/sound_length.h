@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace mj {
 

@@ -1,13 +1,13 @@
-#include "platform/application.h"
+#include "platform/core/application.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/component.h"
+#include "platform/core/component.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

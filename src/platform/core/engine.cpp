@@ -1,11 +1,11 @@
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/main_thread.h"
-#include "platform/scene_manager.h"
-#include "platform/task.h"
+#include "platform/core/application.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/main_thread.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -1,10 +1,10 @@
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 #include <cmath>
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

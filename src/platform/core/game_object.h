@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
-#include "platform/input.h"
+#include "platform/core/input.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "platform/main_thread.h"
+#include "platform/core/main_thread.h"
 
 #include <atomic>
 #include <deque>
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

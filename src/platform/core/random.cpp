@@ -1,4 +1,4 @@
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 #include <chrono>
 #include <mutex>

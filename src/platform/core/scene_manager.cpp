@@ -1,7 +1,7 @@
-#include "platform/scene_manager.h"
+#include "platform/core/scene_manager.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

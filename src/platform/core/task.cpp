@@ -1,10 +1,10 @@
-#include "platform/task.h"
+#include "platform/core/task.h"
 
 #include <exception>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "platform/asset_bundle.h"
+#include "platform/data/asset_bundle.h"
 
 #include <zip.h>
 

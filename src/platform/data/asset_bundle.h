@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/result.h"
-#include "platform/texture.h"
+#include "platform/core/files.h"
+#include "platform/core/result.h"
+#include "platform/data/texture.h"
 
 typedef struct zip zip_t;
 

@@ -1,4 +1,4 @@
-#include "platform/emoji_faces.h"
+#include "platform/data/emoji_faces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "platform/picture_decoder.h"
+#include "platform/data/picture_decoder.h"
 
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE

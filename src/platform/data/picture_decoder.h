@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/result.h"
+#include "platform/core/files.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

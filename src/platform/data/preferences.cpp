@@ -1,10 +1,10 @@
-#include "platform/preferences.h"
+#include "platform/data/preferences.h"
 
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

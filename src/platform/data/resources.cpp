@@ -1,14 +1,14 @@
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
 
-#include "platform/application.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
 #include "platform/render/painter.h"
-#include "platform/tile_faces.h"
+#include "platform/data/tile_faces.h"
 
 namespace mj {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/core/files.h"
+#include "platform/data/texture.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

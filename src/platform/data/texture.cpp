@@ -1,4 +1,4 @@
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/picture_decoder.h"
-#include "platform/result.h"
+#include "platform/core/files.h"
+#include "platform/data/picture_decoder.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

@@ -1,4 +1,4 @@
-#include "platform/tile_faces.h"
+#include "platform/data/tile_faces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

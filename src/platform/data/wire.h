@@ -31,7 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 // Declares the wire members of the record it is placed in, in wire order.
 #define MJ_WIRE(Record, ...)                                                     \

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 extern char** environ;
 

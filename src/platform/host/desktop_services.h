@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

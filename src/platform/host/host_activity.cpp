@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/main_thread.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/main_thread.h"
 
 namespace mj {
 

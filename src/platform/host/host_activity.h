@@ -22,9 +22,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/host/desktop_services.h"
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 namespace mj {
 

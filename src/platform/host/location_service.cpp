@@ -1,11 +1,11 @@
-#include "platform/location_service.h"
+#include "platform/host/location_service.h"
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/data/settings.h"
 
 namespace mj {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/engine.h"
-#include "platform/main_thread.h"
-#include "platform/server_hold.h"
+#include "platform/core/engine.h"
+#include "platform/core/main_thread.h"
+#include "platform/net/server_hold.h"
 
 namespace mj {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/result.h"
-#include "platform/task.h"
+#include "platform/core/files.h"
+#include "platform/core/result.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

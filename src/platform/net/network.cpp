@@ -1,4 +1,4 @@
-#include "platform/network.h"
+#include "platform/net/network.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

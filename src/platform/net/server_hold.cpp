@@ -1,4 +1,4 @@
-#include "platform/server_hold.h"
+#include "platform/net/server_hold.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "platform/server_hold.h"
+#include "platform/net/server_hold.h"
 
 namespace mj {
 namespace {

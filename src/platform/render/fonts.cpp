@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace mj {
 namespace {

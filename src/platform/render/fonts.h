@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/result.h"
+#include "platform/core/result.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/render/text_layout.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/data/texture.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

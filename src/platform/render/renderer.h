@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/result.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/core/result.h"
+#include "platform/data/texture.h"
+#include "platform/core/vec.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

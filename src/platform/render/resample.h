@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

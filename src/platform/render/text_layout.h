@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ui/text.h"
-#include "platform/vec.h"
+#include "platform/core/vec.h"
 
 struct SDL_Surface;
 

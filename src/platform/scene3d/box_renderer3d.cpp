@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
 #include "platform/scene3d/camera3d.h"
 #include "platform/scene3d/transform3d.h"

@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/texture.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/data/texture.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/scene3d/transform3d.h"
 
 namespace mj {

@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

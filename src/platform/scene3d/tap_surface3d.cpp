@@ -1,6 +1,6 @@
 #include "platform/scene3d/tap_surface3d.h"
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/scene3d/box_renderer3d.h"
 #include "platform/scene3d/camera3d.h"
 

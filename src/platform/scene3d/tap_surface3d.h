@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/pointer.h"
 
 namespace mj {

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/scene3d/transform3d.h"
 #include "platform/ui/tween_runner.h"
 

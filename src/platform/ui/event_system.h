@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_event.h"

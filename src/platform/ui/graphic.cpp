@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/application.h"
-#include "platform/engine.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 #include "platform/ui/event_system.h"
 
 namespace mj {

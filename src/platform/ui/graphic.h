@@ -26,10 +26,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/ui_event.h"
-#include "platform/vec.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "platform/ui/graphic.h"
 
 namespace mj {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handle.h"
+#include "platform/core/handle.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/panel_window.h"
 
-#include "platform/handle.h"
-#include "platform/resources.h"
+#include "platform/core/handle.h"
+#include "platform/data/resources.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
 namespace mj::ui {

@@ -1,8 +1,8 @@
 // Pointer events: the event data, the handler interfaces components implement, and screen-to-rectangle conversions.
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/vec.h"
+#include "platform/core/game_object.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/text.h"
-#include "platform/vec.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
 // ScrollRect: a viewport whose content is dragged to scroll, clamped to the content's edges.
 #pragma once
 
-#include "platform/handle.h"
+#include "platform/core/handle.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_event.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/texture.h"
+#include "platform/core/handle.h"
+#include "platform/data/texture.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_event.h"

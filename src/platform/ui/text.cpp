@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/game_object.h"
-#include "platform/vec.h"
+#include "platform/core/game_object.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

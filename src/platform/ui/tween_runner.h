@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/tween.h"
 
 namespace mj {

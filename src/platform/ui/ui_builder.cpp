@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/scroll_rect.h"

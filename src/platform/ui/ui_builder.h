@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/texture.h"
+#include "platform/core/game_object.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/log.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
 
 namespace mj {
 

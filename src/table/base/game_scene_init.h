@@ -5,8 +5,8 @@
 // exists at the end of the first frame.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/base/ma_jiang_2d.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "table/base/sprite_resources.h"
 
 namespace mj {

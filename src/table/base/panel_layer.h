@@ -1,8 +1,8 @@
 // The table's panel layer: one canvas over the whole table that every table panel goes into.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

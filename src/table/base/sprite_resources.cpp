@@ -1,8 +1,8 @@
 #include "table/base/sprite_resources.h"
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/tile_faces.h"
+#include "platform/core/log.h"
+#include "platform/data/resources.h"
+#include "platform/data/tile_faces.h"
 
 namespace mj {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 
 namespace mj {
 

@@ -1,14 +1,14 @@
 #include "table/base/tap_majiang_2d.h"
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "table/base/tile_util.h"
 
 namespace mj {

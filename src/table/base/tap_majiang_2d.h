@@ -1,9 +1,9 @@
 // TapMajiang_2D: tap-tap and drag-up discards of the own hand and drawn tiles.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/ui/pointer.h"
 
 namespace mj {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/ui/grid_layout.h"
 #include "table/base/ma_jiang_2d.h"
 

@@ -1,7 +1,7 @@
 #include "table/chat/player_play_item_ani.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
 #include "platform/ui/tween.h"
 #include "table/base/tile_util.h"

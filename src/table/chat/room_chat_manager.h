@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "connection/message_queue.h"
-#include "platform/component.h"
+#include "connection/socket/message_queue.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
 #include "table/chat/send_chat_message.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "table/chat/room_chat_manager.h"
 
 namespace mj {

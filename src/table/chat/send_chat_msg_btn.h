@@ -1,8 +1,8 @@
 // SendChatMsgBtn: the typing panel's send button: sends the typed text, clears the field and closes the panel.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/input_field.h"
 
 namespace mj {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/chat/room_chat_manager.h"
 #include "table/seats/player_node.h"

@@ -1,8 +1,8 @@
 // SendItemAni: an item button in a seat's area; throws its item from the own seat to that seat.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

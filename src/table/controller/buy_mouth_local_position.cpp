@@ -1,6 +1,6 @@
 #include "table/controller/buy_mouth_local_position.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "table/controller/ui_manager.h"
 #include "table/seats/player_node.h"
 

@@ -13,11 +13,11 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/http_client.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/core/task.h"
 #include "platform/ui/animator.h"
 
 namespace mj {

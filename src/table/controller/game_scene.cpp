@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/hide_loading_panel.h"
-#include "connection/scene_init.h"
-#include "platform/resources.h"
+#include "connection/popups/hide_loading_panel.h"
+#include "connection/startup/scene_init.h"
+#include "platform/data/resources.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

@@ -1,7 +1,7 @@
 // The table scenes "game" (16:9) and "game_ipad" (4:3): felt, seats, timer, dice, labels, the option buttons and the controller.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

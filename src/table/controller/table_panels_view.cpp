@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/resources.h"
-#include "platform/tile_faces.h"
+#include "platform/data/resources.h"
+#include "platform/data/tile_faces.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"

@@ -1,7 +1,7 @@
 // Scene builder of the table's panels: hand results, circle end, continue, forced-leave and buy-mouth panels, the table buttons and the sound players.
 #pragma once
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "connection/login_records.h"
-#include "connection/table_messages.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "connection/records/login_records.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 

@@ -1,8 +1,8 @@
 // The draw, claim and ting buttons of the table controller.
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "table/base/set_an_gang_image_value.h"

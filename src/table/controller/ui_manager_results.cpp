@@ -1,7 +1,7 @@
 // The hand result panels and the circle end of the table controller.
 #include "table/controller/ui_manager.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/panels/circle_end_panel.h"
 #include "table/panels/mouths_text.h"

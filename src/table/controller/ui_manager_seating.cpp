@@ -1,8 +1,8 @@
 // Seating, joins and the re-login restore of the table controller.
 #include <algorithm>
 
-#include "connection/table_messages.h"
-#include "platform/log.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/base/tile_util.h"
 #include "table/controller/ui_manager.h"

@@ -1,8 +1,8 @@
 // Clock: a count label that hides itself once `closeTime` has run out.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/ui/text.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "table/base/tile_util.h"
 #include "table/seats/player_node.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/table_messages.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
 // SendLocinfo: whenever it is enabled, sends the player's location ("responseLocation") when one is known.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

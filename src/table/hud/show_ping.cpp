@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host/host_activity.h"
-#include "platform/network.h"
+#include "platform/net/network.h"
 #include "shared/const_info.h"
 
 namespace mj {

@@ -4,8 +4,8 @@
 #include <future>
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

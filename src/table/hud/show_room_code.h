@@ -1,8 +1,8 @@
 // ShowRoomCode: writes the room code into its label when it starts.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

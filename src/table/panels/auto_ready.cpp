@@ -1,8 +1,8 @@
 #include "table/panels/auto_ready.h"
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/wire.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 
 namespace mj {

@@ -1,7 +1,7 @@
 // AutoReady: with the debug auto-play switch on, sends "responseReady" whenever it is enabled.
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

@@ -1,9 +1,9 @@
 #include "table/panels/leave_room_button.h"
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/log.h"
-#include "platform/wire.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
+#include "platform/data/wire.h"
 #include "shared/online_game_info.h"
 #include "table/seats/player_node.h"
 

@@ -1,9 +1,9 @@
 // LeaveRoomButton: the table's leave button: the creator of a room that is not full gets the dismiss dialog, anyone else leaves.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,10 +1,10 @@
 #include "table/panels/mai_zui_fuc.h"
 
-#include "connection/table_requests.h"
-#include "connection/test_loom.h"
-#include "platform/log.h"
+#include "connection/records/table_requests.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
 #include "platform/ui/selectable.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 

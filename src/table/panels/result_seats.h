@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "connection/table_messages.h"
+#include "connection/records/table_messages.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/panels/result_toggle_btn.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

@@ -1,9 +1,9 @@
 // ResultToggleBtn: the table button that reopens the last hand's result panel, and the circle-end panel after the circle.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

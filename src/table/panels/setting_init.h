@@ -1,8 +1,8 @@
 // SettingInit: the table's settings panel shows the music and effect switches when it starts.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/base/ma_jiang_2d.h"
 #include "table/base/tile_util.h"

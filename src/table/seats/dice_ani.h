@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/task.h"
-#include "platform/texture.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 
 namespace mj {

@@ -1,10 +1,10 @@
 // DiscManager: the one marker on the newest discard of the table.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

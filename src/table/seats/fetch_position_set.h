@@ -1,10 +1,10 @@
 // FetchPositionSet and its seat variants: keep a seat's drawn-tile slot beside its hand row every frame.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,7 +1,7 @@
 #include "table/seats/game_core.h"
 
-#include "connection/test_loom.h"
-#include "platform/log.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
 #include "table/seats/player_node.h"

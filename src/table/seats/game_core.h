@@ -1,8 +1,8 @@
 // GameCore: the game-start and game-end events and the routine that completes a deal.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/task.h"
 #include "platform/ui/ui_event.h"
 
 namespace mj {

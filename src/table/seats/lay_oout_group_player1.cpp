@@ -1,6 +1,6 @@
 #include "table/seats/lay_oout_group_player1.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/seats/player_fetch_card.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"
 #include "shared/online_game_info.h"

@@ -1,10 +1,10 @@
 // PlayerFetchCard: the seat's drawn tile in its own slot beside the hand, with the flying shadow.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/seats/player_hand_mj.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "table/seats/game_core.h"
 
 namespace mj {

@@ -1,9 +1,9 @@
 // PlayerHandMJ: puts a hand row back where it started at every game start.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/seats/player_pg.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"

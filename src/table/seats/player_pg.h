@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "connection/table_messages.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/task.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/task.h"
 
 namespace mj {
 

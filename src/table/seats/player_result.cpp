@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "table/base/tile_util.h"
 #include "table/seats/player_out_bone.h"
 

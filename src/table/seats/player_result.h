@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "connection/table_messages.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "connection/records/table_messages.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/seats/player_show_hu.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "table/base/table_hooks.h"
 #include "table/base/tile_util.h"
 #include "table/seats/player_node.h"

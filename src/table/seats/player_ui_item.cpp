@@ -1,9 +1,9 @@
 #include "table/seats/player_ui_item.h"
 
-#include "connection/head_picture.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/texture.h"
+#include "connection/startup/head_picture.h"
+#include "platform/core/log.h"
+#include "platform/data/resources.h"
+#include "platform/data/texture.h"
 #include "platform/ui/type_scale.h"
 #include "platform/ui/ui_builder.h"
 #include "table/base/tile_util.h"

@@ -4,8 +4,8 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/resources.h"
-#include "platform/tile_faces.h"
+#include "platform/data/resources.h"
+#include "platform/data/tile_faces.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/vec.h"
+#include "platform/core/game_object.h"
+#include "platform/core/vec.h"
 
 namespace mj {
 

@@ -1,6 +1,6 @@
 #include "table/seats/table_timer.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
 

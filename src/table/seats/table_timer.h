@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "connection/table_messages.h"
+#include "connection/records/table_messages.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/ui/text.h"
 
 namespace mj {

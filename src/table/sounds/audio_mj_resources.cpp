@@ -1,6 +1,6 @@
 #include "table/sounds/audio_mj_resources.h"
 
-#include "platform/tile_faces.h"
+#include "platform/data/tile_faces.h"
 #include "shared/online_game_info.h"
 
 namespace mj {

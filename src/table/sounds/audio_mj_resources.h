@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace mj {
 

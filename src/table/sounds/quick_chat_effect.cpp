@@ -1,7 +1,7 @@
 #include "table/sounds/quick_chat_effect.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"
 #include "table/sounds/quick_phrases.h"

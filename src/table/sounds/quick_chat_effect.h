@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace mj {
 

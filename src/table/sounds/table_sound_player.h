@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "table/base/table_hooks.h"
 
 namespace mj {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "connection/popup_message.h"
-#include "connection/popup_view.h"
-#include "connection/re_connect_fuc.h"
+#include "connection/popups/popup_message.h"
+#include "connection/popups/popup_view.h"
+#include "connection/signin/re_connect_fuc.h"
 #include "platform/render/renderer.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

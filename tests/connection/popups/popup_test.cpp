@@ -7,14 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "connection/cookie_helper.h"
+#include "connection/signin/cookie_helper.h"
 #include "connection/loom_fixture.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/popup_view.h"
-#include "connection/server_list.h"
-#include "platform/http_client.h"
-#include "platform/network.h"
-#include "platform/tcp_socket.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/popups/popup_view.h"
+#include "connection/startup/server_list.h"
+#include "platform/net/http_client.h"
+#include "platform/net/network.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/ui/event_system.h"
 #include "support/http_server.h"
 #include "support/test_ca.h"

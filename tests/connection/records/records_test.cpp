@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "connection/login_records.h"
-#include "connection/table_messages.h"
-#include "connection/table_requests.h"
-#include "platform/settings.h"
-#include "platform/wire.h"
+#include "connection/records/login_records.h"
+#include "connection/records/table_messages.h"
+#include "connection/records/table_requests.h"
+#include "platform/data/settings.h"
+#include "platform/data/wire.h"
 
 namespace mj {
 namespace {

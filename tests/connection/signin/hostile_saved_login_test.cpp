@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "connection/cookie_helper.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "connection/signin/cookie_helper.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
 #include "shared/online_game_info.h"
 #include "support/file_mode.h"
 #include "support/harness.h"

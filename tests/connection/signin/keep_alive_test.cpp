@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "connection/cookie_helper.h"
-#include "connection/delay_to_show.h"
-#include "connection/hide_loading_panel.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/startup/delay_to_show.h"
+#include "connection/popups/hide_loading_panel.h"
 #include "connection/loom_fixture.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/popup_view.h"
-#include "connection/re_connect_fuc.h"
-#include "platform/network.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/popups/popup_view.h"
+#include "connection/signin/re_connect_fuc.h"
+#include "platform/net/network.h"
 #include "platform/ui/event_system.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 namespace mj::test {
 namespace {

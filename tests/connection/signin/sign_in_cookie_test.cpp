@@ -5,13 +5,13 @@
 #include <ctime>
 #include <string>
 
-#include "connection/cookie_helper.h"
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/save_cookie.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/signin/save_cookie.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 #include "support/file_mode.h"
 #include "support/harness.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "connection/loom_fixture.h"
-#include "connection/scene_loader.h"
-#include "platform/wire.h"
+#include "connection/startup/scene_loader.h"
+#include "platform/data/wire.h"
 
 namespace mj::test {
 namespace {

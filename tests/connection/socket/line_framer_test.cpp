@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "connection/line_framer.h"
+#include "connection/socket/line_framer.h"
 
 namespace mj {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/loom_fixture.h"
-#include "connection/table_requests.h"
+#include "connection/records/table_requests.h"
 
 namespace mj::test {
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "connection/loom_fixture.h"
-#include "connection/scene_loader.h"
-#include "connection/table_requests.h"
-#include "platform/http_client.h"
-#include "platform/network.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/records/table_requests.h"
+#include "platform/net/http_client.h"
+#include "platform/net/network.h"
 #include "support/http_server.h"
 #include "support/test_ca.h"
 

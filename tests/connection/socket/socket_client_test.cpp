@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "connection/loom_fixture.h"
-#include "connection/scene_loader.h"
-#include "connection/table_requests.h"
-#include "platform/input.h"
-#include "platform/tcp_socket.h"
+#include "connection/startup/scene_loader.h"
+#include "connection/records/table_requests.h"
+#include "platform/core/input.h"
+#include "platform/net/tcp_socket.h"
 
 namespace mj::test {
 namespace {

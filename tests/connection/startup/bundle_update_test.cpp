@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "connection/bundle_update.h"
-#include "platform/application.h"
-#include "platform/asset_bundle.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/settings.h"
-#include "platform/texture.h"
+#include "connection/startup/bundle_update.h"
+#include "platform/core/application.h"
+#include "platform/data/asset_bundle.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/data/settings.h"
+#include "platform/data/texture.h"
 #include "shared/const_info.h"
 #include "support/harness.h"
 #include "support/http_server.h"

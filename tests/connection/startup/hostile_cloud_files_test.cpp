@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "connection/init_singleton.h"
-#include "connection/server_list.h"
-#include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "connection/startup/init_singleton.h"
+#include "connection/startup/server_list.h"
+#include "connection/socket/test_loom.h"
+#include "connection/startup/virsion_controller.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/settings.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"

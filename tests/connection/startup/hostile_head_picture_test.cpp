@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "connection/head_picture.h"
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/socket_message_login.h"
-#include "platform/game_object.h"
-#include "platform/http_client.h"
-#include "platform/settings.h"
-#include "platform/texture.h"
+#include "connection/startup/head_picture.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/signin/socket_message_login.h"
+#include "platform/core/game_object.h"
+#include "platform/net/http_client.h"
+#include "platform/data/settings.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "connection/button_by_toggle.h"
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/test_loom.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/settings.h"
+#include "connection/startup/button_by_toggle.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
+#include "platform/data/settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
-#include "connection/server_list.h"
-#include "connection/virsion_controller.h"
-#include "platform/game_object.h"
-#include "platform/preferences.h"
-#include "platform/settings.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
+#include "connection/startup/server_list.h"
+#include "connection/startup/virsion_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/data/preferences.h"
+#include "platform/data/settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"

@@ -7,15 +7,15 @@
 #include <set>
 #include <string>
 
-#include "connection/init_singleton.h"
-#include "connection/popup_message.h"
-#include "connection/test_loom.h"
-#include "connection/virsion_controller.h"
-#include "platform/application.h"
-#include "platform/crypto.h"
-#include "platform/game_object.h"
+#include "connection/startup/init_singleton.h"
+#include "connection/popups/popup_message.h"
+#include "connection/socket/test_loom.h"
+#include "connection/startup/virsion_controller.h"
+#include "platform/core/application.h"
+#include "platform/data/crypto.h"
+#include "platform/core/game_object.h"
 #include "platform/render/renderer.h"
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "connection/hooks.h"
+#include "connection/socket/hooks.h"
 #include "device/audio/audio_controller_manager.h"
 #include "device/audio/audio_setting.h"
 #include "device/audio/bgm_player.h"
 #include "device/audio/init_audio.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
-#include "platform/preferences.h"
+#include "platform/core/game_object.h"
+#include "platform/data/preferences.h"
 #include "platform/ui/selectable.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"

@@ -10,7 +10,7 @@
 #include "device/audio/recording_progress_image.h"
 #include "device/audio/upload_file.h"
 #include "platform/audio/microphone.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_builder.h"

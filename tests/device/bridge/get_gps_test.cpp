@@ -1,10 +1,10 @@
 // Location reports: the reading task on a scripted location service, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "connection/test_loom.h"
+#include "connection/socket/test_loom.h"
 #include "device/bridge/get_gps.h"
-#include "platform/game_object.h"
-#include "platform/location_service.h"
+#include "platform/core/game_object.h"
+#include "platform/host/location_service.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "table/base/table_hooks.h"

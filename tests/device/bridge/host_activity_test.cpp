@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "device/device_fixture.h"
-#include "platform/application.h"
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/files.h"
+#include "platform/core/application.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/files.h"
 
 namespace mj::test {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "connection/virsion_controller.h"
+#include "connection/startup/virsion_controller.h"
 #include "device/bridge/native_android_sharing.h"
 #include "device/bridge/share_panel_view.h"
 #include "device/bridge/we_chat_fuc.h"
 #include "device/device_fixture.h"
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
 #include "platform/ui/graphic.h"
 #include "support/http_server.h"
 #include "support/screen_shot.h"

@@ -6,9 +6,9 @@
 #include "device/bridge/test_location.h"
 #include "device/bridge/we_chat_component.h"
 #include "device/device_fixture.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/resources.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/data/resources.h"
 
 namespace mj::test {
 namespace {

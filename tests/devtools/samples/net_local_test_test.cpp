@@ -1,9 +1,9 @@
 // The local message harness: pasted table messages applied to the live table scene without a server.
 #include <gtest/gtest.h>
 
-#include "devtools/net_local_test.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
+#include "devtools/samples/net_local_test.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "shared/const_info.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"

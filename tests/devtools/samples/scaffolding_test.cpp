@@ -3,14 +3,14 @@
 
 #include <mutex>
 
-#include "devtools/plugin_test.h"
-#include "devtools/scratch_components.h"
-#include "devtools/share.h"
-#include "devtools/socket_test.h"
-#include "platform/application.h"
-#include "platform/game_object.h"
+#include "devtools/samples/plugin_test.h"
+#include "devtools/samples/scratch_components.h"
+#include "devtools/samples/share.h"
+#include "devtools/samples/socket_test.h"
+#include "platform/core/application.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 #include "platform/ui/text.h"
 #include "support/game_server.h"
 #include "support/harness.h"

@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "devtools/mahjong_card.h"
-#include "devtools/mahjong_table_manager.h"
-#include "devtools/snapshot_view.h"
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/scene_manager.h"
-#include "platform/texture.h"
+#include "devtools/snapshot/mahjong_card.h"
+#include "devtools/snapshot/mahjong_table_manager.h"
+#include "devtools/snapshot/snapshot_view.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
+#include "platform/core/scene_manager.h"
+#include "platform/data/texture.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"
 #include "table/controller/game_scene.h"

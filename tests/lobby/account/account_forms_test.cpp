@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "connection/hooks.h"
-#include "connection/menu_ui_manager.h"
+#include "connection/socket/hooks.h"
+#include "connection/startup/menu_ui_manager.h"
 #include "lobby/account/account_checks.h"
 #include "lobby/account/account_panels_view.h"
 #include "lobby/account/activity_pictures.h"
@@ -12,10 +12,10 @@
 #include "lobby/account/true_name_msg.h"
 #include "lobby/account_fixture.h"
 #include "lobby/widgets/lobby_widgets.h"
-#include "platform/files.h"
-#include "platform/http_client.h"
-#include "platform/input.h"
-#include "platform/texture.h"
+#include "platform/core/files.h"
+#include "platform/net/http_client.h"
+#include "platform/core/input.h"
+#include "platform/data/texture.h"
 #include "platform/ui/ui_builder.h"
 
 namespace mj::test {

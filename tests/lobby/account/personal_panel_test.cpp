@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "connection/menu_ui_manager.h"
+#include "connection/startup/menu_ui_manager.h"
 #include "lobby/account/account_panels_view.h"
 #include "lobby/account/personal_panel.h"
 #include "lobby/account_fixture.h"

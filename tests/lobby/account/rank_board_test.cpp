@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "connection/head_picture.h"
+#include "connection/startup/head_picture.h"
 #include "lobby/account/account_panels_view.h"
 #include "lobby/account/que_wang_bang_init.h"
 #include "lobby/account/rank_player_item.h"
 #include "lobby/account_fixture.h"
-#include "platform/http_client.h"
-#include "platform/texture.h"
+#include "platform/net/http_client.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 
 namespace mj::test {

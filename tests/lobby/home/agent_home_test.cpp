@@ -8,7 +8,7 @@
 #include "lobby/home/bind_panel.h"
 #include "lobby/home/home_rows.h"
 #include "lobby/home_fixture.h"
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "connection/packet_queue.h"
-#include "connection/table_requests.h"
+#include "connection/socket/packet_queue.h"
+#include "connection/records/table_requests.h"
 #include "lobby/home/agent_home_view.h"
 #include "lobby/home/room_list_rows.h"
 #include "lobby/home/ui_builder.h"

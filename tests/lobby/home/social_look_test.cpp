@@ -10,7 +10,7 @@
 #include "lobby/home/notice_message.h"
 #include "lobby/home/ui_builder.h"
 #include "lobby/home_fixture.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lobby/rooms/room_panels_view.h"
-#include "platform/application.h"
-#include "platform/resources.h"
+#include "platform/core/application.h"
+#include "platform/data/resources.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "connection/bundle_update.h"
+#include "connection/startup/bundle_update.h"
 #include "lobby/account/activity_pictures.h"
 #include "lobby/widgets/lobby_toast.h"
 #include "lobby/widgets/lobby_widgets.h"
-#include "platform/files.h"
-#include "platform/texture.h"
+#include "platform/core/files.h"
+#include "platform/data/texture.h"
 #include "platform/ui/ui_builder.h"
 #include "shared/const_info.h"
 #include "support/harness.h"

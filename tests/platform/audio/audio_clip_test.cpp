@@ -5,9 +5,9 @@
 #include <cstring>
 #include <numbers>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "support/harness.h"
 #include "support/wav_bytes.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/audio/audio_download.h"
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "support/harness.h"
 #include "support/http_server.h"
 

@@ -6,7 +6,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sdl_audio_output.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "support/harness.h"
 
 namespace mj {

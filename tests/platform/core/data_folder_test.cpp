@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
 #include "support/file_mode.h"
 #include "support/harness.h"
 

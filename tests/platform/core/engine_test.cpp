@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "support/harness.h"
 
 namespace mj {

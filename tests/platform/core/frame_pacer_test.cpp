@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 
 namespace mj {
 namespace {

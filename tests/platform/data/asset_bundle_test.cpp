@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/asset_bundle.h"
-#include "platform/files.h"
+#include "platform/data/asset_bundle.h"
+#include "platform/core/files.h"
 #include "support/harness.h"
 #include "support/picture_bytes.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/files.h"
-#include "platform/preferences.h"
+#include "platform/core/files.h"
+#include "platform/data/preferences.h"
 #include "support/harness.h"
 
 namespace mj {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 
 namespace mj {
 namespace {

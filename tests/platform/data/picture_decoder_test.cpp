@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texture.h"
+#include "platform/data/texture.h"
 #include "support/picture_bytes.h"
 
 namespace mj {

@@ -1,5 +1,5 @@
 // Tests of the settings layers (defaults, file, overrides), their log lines and Synced.
-#include "platform/settings.h"
+#include "platform/data/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/files.h"
-#include "platform/synced.h"
+#include "platform/core/files.h"
+#include "platform/core/synced.h"
 #include "support/harness.h"
 
 namespace mj {

@@ -1,4 +1,4 @@
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 
 #include <gtest/gtest.h>
 

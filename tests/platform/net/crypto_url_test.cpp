@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/crypto.h"
-#include "platform/url.h"
+#include "platform/data/crypto.h"
+#include "platform/net/url.h"
 
 namespace mj {
 namespace {

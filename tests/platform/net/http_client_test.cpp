@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 
 #include <unistd.h>
 
@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/component.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/task.h"
+#include "platform/core/component.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/core/task.h"
 #include "support/harness.h"
 #include "support/http_server.h"
 #include "support/test_ca.h"

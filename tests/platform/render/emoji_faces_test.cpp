@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/emoji_faces.h"
+#include "platform/data/emoji_faces.h"
 
 namespace mj {
 namespace {

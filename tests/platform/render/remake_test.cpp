@@ -8,7 +8,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/render/resample.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/gradient.h"

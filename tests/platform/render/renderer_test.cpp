@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "platform/render/fonts.h"
 #include "platform/render/resample.h"
 #include "platform/render/text_layout.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -5,11 +5,11 @@
 #include <set>
 #include <thread>
 
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/core/application.h"
+#include "platform/core/files.h"
 #include "platform/render/text_layout.h"
-#include "platform/resources.h"
-#include "platform/tile_faces.h"
+#include "platform/data/resources.h"
+#include "platform/data/tile_faces.h"
 #include "support/harness.h"
 
 namespace mj {

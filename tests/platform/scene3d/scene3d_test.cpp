@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/scene3d/box_renderer3d.h"
 #include "platform/scene3d/camera3d.h"
 #include "platform/scene3d/transform3d.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "support/harness.h"
 #include "table/base/ma_jiang_2d.h"
 #include "table/base/set_an_gang_image_value.h"

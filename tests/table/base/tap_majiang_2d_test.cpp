@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "connection/queue_holders.h"
-#include "connection/test_loom.h"
+#include "connection/socket/queue_holders.h"
+#include "connection/socket/test_loom.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/tween.h"

@@ -1,10 +1,10 @@
 // Table chat over the real socket client: each kind of chat line at the speaker's seat, one per frame, and its hide times.
 #include <gtest/gtest.h>
 
-#include "connection/queue_holders.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
+#include "connection/socket/queue_holders.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
+#include "platform/data/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/popup_view.h"
+#include "connection/popups/popup_view.h"
 #include "lobby/room_panel_fixture.h"
-#include "platform/http_client.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/selectable.h"
 #include "shared/const_info.h"

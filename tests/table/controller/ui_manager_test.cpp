@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/cookie_helper.h"
-#include "connection/line_framer.h"
-#include "platform/network.h"
+#include "connection/signin/cookie_helper.h"
+#include "connection/socket/line_framer.h"
+#include "platform/net/network.h"
 #include "table/seats/player_fetch_card.h"
 #include "table/seats/player_out_bone.h"
 #include "table/seats/player_pg.h"

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/game_object.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
 #include "platform/host/host_activity.h"
-#include "platform/network.h"
+#include "platform/net/network.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"

@@ -1,13 +1,13 @@
 // The location panel: points of the seated players, a line and distance for every pair, or each player's text.
 #include <gtest/gtest.h>
 
-#include "connection/table_messages.h"
-#include "connection/test_loom.h"
-#include "platform/game_object.h"
+#include "connection/records/table_messages.h"
+#include "connection/socket/test_loom.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
-#include "platform/wire.h"
+#include "platform/data/wire.h"
 #include "shared/const_info.h"
 #include "support/game_server.h"
 #include "support/harness.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/tile_faces.h"
+#include "platform/data/tile_faces.h"
 #include "support/http_server.h"
 #include "table/seat_fixture.h"
 

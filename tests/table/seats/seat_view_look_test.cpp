@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/render/renderer.h"
-#include "platform/resources.h"
+#include "platform/data/resources.h"
 #include "platform/ui/text.h"
 #include "support/harness.h"
 #include "support/screen_shot.h"

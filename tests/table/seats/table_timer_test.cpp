@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "connection/queue_holders.h"
-#include "connection/test_loom.h"
+#include "connection/socket/queue_holders.h"
+#include "connection/socket/test_loom.h"
 #include "platform/audio/audio_output.h"
 #include "support/game_server.h"
 #include "table/seat_fixture.h"

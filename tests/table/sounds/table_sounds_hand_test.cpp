@@ -8,7 +8,7 @@
 #include "app/table_scene.h"
 #include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_output.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 #include "table/base/table_hooks.h"
 #include "table/result_fixture.h"
 #include "table/sounds/audio_mj_resources.h"

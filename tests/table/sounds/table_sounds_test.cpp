@@ -7,7 +7,7 @@
 #include "device/audio/audio_controller_manager.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "shared/online_game_info.h"
 #include "support/harness.h"
 #include "table/base/table_hooks.h"
