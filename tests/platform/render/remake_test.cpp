@@ -173,10 +173,16 @@ TEST_F(RemakeTest, AGrownPanelsTextsAreRenderedAnewAFewAFrameAndEndAsDrawnFromSc
 // panel that stops growing leaves texts drawn from a stretched stand-in: the
 // frames after it still draw until every text is rasterised at its own size.
 TEST(WindowedRemakeTest, TextsLeftStretchedByAnOpeningAnimationEndAtTheirSize) {
+    // Software drawing throughout: a GL renderer or a GL-backed window surface
+    // would load EGL, whose leaks outlive its unloaded module.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     test::Harness h;
     auto made = Renderer::Create({.width = kW, .height = kH, .window = true, .vsync = false});
     ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_RENDER_DRIVER");
+    ::unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     if (!made) GTEST_SKIP() << "no off-screen window: " << made.error();
     std::unique_ptr<Renderer> renderer = std::move(made).value();
     renderer->Attach(h.engine());
