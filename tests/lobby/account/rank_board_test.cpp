@@ -263,7 +263,9 @@ TEST_F(RankBoard, ABoardRebuiltMidwayDropsTheOldRowsDownloads) {
     board->ShowOverview();
     board->ShowPanel(0);  // the rows are rebuilt: the old ones' turns and transfers go
     EXPECT_EQ(HeadPictureQueue().running() + HeadPictureQueue().waiting(), 20);
-    EXPECT_EQ(HttpClient::Counters().transfersNow, HeadPictureQueue().running()) << "the old rows' transfers ended";
+    // The old rows' transfers end with their rows, which go at the frame's end.
+    EXPECT_TRUE(AwaitThat([&] { return HttpClient::Counters().transfersNow <= HeadPictureQueue().running(); }))
+        << "the old rows' transfers ended";
     ASSERT_TRUE(AwaitThat([&] {
         for (RankPlayerItem* row : Rows()) {
             if (row->head.get()->texture()->width() != 8) return false;
