@@ -32,8 +32,13 @@ function(mj_test_suite name)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} mj_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   mj_warnings(${name}_tests)
+  # ThreadSanitizer runs the software-drawn scenes several times slower.
+  set(timeout 300)
+  if(MJ_SANITIZE MATCHES "thread")
+    set(timeout 900)
+  endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "MJ_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "MJ_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT ${timeout}
     DISCOVERY_TIMEOUT 60)
 endfunction()
